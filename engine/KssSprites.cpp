@@ -1,33 +1,22 @@
-// TKss: the walk over the owner form's components that finds the still-image and film-strip
-// sprites (the gadgets are still-image sprites) to release or refill their surfaces.
+// TKss: the walk over the owner form's components that finds those keeping surfaces of the
+// display (the still-image and film-strip sprites; the gadgets are still-image sprites) to release
+// or refill them.
 #include "engine/Kss.h"
-
-#include "sprites/KIM.h"
-#include "sprites/KMV.h"
+#include "engine/SurfaceUser.h"
 
 namespace engine {
 
 void TKss::ReleaseSprites() {
   if (FOwnerForm == nullptr) return;
   for (int i = 0; i < FOwnerForm->ComponentCount(); ++i) {
-    vcl::TComponent* component = FOwnerForm->Components(i);
-    if (auto* image = dynamic_cast<sprites::TKIM*>(component)) {
-      image->CloseDXImage();
-    } else if (auto* movie = dynamic_cast<sprites::TKMV*>(component)) {
-      movie->CloseDXMovie();
-    }
+    if (auto* user = dynamic_cast<TKssSurfaceUser*>(FOwnerForm->Components(i))) user->ReleaseKssSurfaces();
   }
 }
 
 void TKss::RefillSprites() {
   if (FOwnerForm == nullptr) return;
   for (int i = 0; i < FOwnerForm->ComponentCount(); ++i) {
-    vcl::TComponent* component = FOwnerForm->Components(i);
-    if (auto* image = dynamic_cast<sprites::TKIM*>(component)) {
-      image->RestoreSurface();
-    } else if (auto* movie = dynamic_cast<sprites::TKMV*>(component)) {
-      movie->RestoreSurfaces();
-    }
+    if (auto* user = dynamic_cast<TKssSurfaceUser*>(FOwnerForm->Components(i))) user->RefillKssSurfaces();
   }
 }
 

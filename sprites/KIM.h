@@ -27,6 +27,8 @@ class TKIM : public TSprite {
   void RestoreSurface();
   // Releases FpSurface (the engine calls it when it closes the display).
   void CloseDXImage();
+  void ReleaseKssSurfaces() override { CloseDXImage(); }
+  void RefillKssSurfaces() override { RestoreSurface(); }
 
   // --- published properties ---
   void SetTransparency(bool Value);

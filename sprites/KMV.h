@@ -41,6 +41,8 @@ class TKMV : public TSprite {
   void RestoreSurfaces();
   // Releases every frame surface (the engine calls it when it closes the display).
   void CloseDXMovie();
+  void ReleaseKssSurfaces() override { CloseDXMovie(); }
+  void RefillKssSurfaces() override { RestoreSurfaces(); }
 
   // --- published properties ---
   void SetTransparency(bool Value);

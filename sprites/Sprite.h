@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/SurfaceUser.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/vcl/ExtCtrls.h"
 
@@ -16,7 +17,7 @@ class TKss;
 
 namespace sprites {
 
-class TSprite : public vcl::TImage {
+class TSprite : public vcl::TImage, public engine::TKssSurfaceUser {
  public:
   explicit TSprite(vcl::TComponent* AOwner) : vcl::TImage(AOwner) {}
 

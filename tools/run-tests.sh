@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Builds Sorvanta and runs every test (under a private virtual X server). $1: preset (default, asan, tsan).
+# Checks the layers, builds Sorvanta and runs every test (under a private virtual X server).
+# $1: preset (default, asan, tsan).
+# SORVANTA_CHECK_FORMAT: "off" (the default for now), "changed" (the C++ files changed since the
+# merge base with origin/main, else main, else HEAD~; every file when there is no base) or "all".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
+tools/check-layers.sh
+case "${SORVANTA_CHECK_FORMAT:-off}" in
+  off) ;;
+  changed) tools/check-format.sh --changed ;;
+  all) tools/check-format.sh --all ;;
+  *) echo "SORVANTA_CHECK_FORMAT: off, changed or all" >&2; exit 2 ;;
+esac
 tools/build.sh "$preset"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \

@@ -9,6 +9,7 @@
 
 #include "platform/ddraw/Backend.h"
 #include "platform/sdl/Presenter.h"
+#include "platform/vcl/Forms.h"
 #include "platform/sdl/Video.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/vcl/Forms.h"
+#include "platform/base/Types.h"
 
 namespace gdi {
 struct DC;
@@ -41,10 +41,6 @@ inline constexpr HRESULT DDERR_NOTFLIPPABLE = static_cast<HRESULT>(0x88760012u);
 inline constexpr HRESULT DDERR_NOCOLORKEY = static_cast<HRESULT>(0x88760013u);
 inline constexpr HRESULT DDERR_PRIMARYSURFACEALREADYEXISTS = static_cast<HRESULT>(0x88760014u);
 inline constexpr HRESULT DDERR_NOCOOPERATIVELEVELSET = static_cast<HRESULT>(0x88760015u);
-
-struct RECT {
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
 
 struct GUID {
   std::uint32_t Data1 = 0;
@@ -105,10 +101,6 @@ struct DDBLTFX {
 struct DDCAPS {
   std::uint32_t dwSize = sizeof(DDCAPS);
   std::uint32_t dwCaps = 0, dwCaps2 = 0;
-};
-
-struct DDGAMMARAMP {
-  std::array<std::uint16_t, 256> red{}, green{}, blue{};
 };
 
 class IUnknownLike {

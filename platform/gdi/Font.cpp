@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "assets/Assets.h"
-#include "platform/vcl/CodePage.h"
+#include "platform/base/CodePage.h"
 
 namespace gdi {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/ddraw/DDraw.h"
 #include "platform/gdi/Font.h"
 
 namespace gdi {

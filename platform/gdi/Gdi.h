@@ -3,23 +3,9 @@
 // "Arial" face is served by the built-in Liberation Sans Bold (metric-compatible).
 #include <cstdint>
 
-namespace ddraw {
-struct RECT;
-}
+#include "platform/base/Types.h"
 
 namespace gdi {
-
-using COLORREF = std::uint32_t;  // 0x00BBGGRR
-constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
-}
-inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
-
-// A surface pixel (0x00RRGGBB) from a COLORREF and back.
-constexpr std::uint32_t PixelFromColor(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-constexpr COLORREF ColorFromPixel(std::uint32_t p) { return PixelFromColor(p & 0xFFFFFF); }
 
 inline constexpr int TRANSPARENT = 1, OPAQUE = 2;
 inline constexpr std::uint32_t ETO_CLIPPED = 0x4;

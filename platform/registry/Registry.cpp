@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/vcl/CodePage.h"
+#include "platform/base/CodePage.h"
 
 namespace registry {
 

@@ -3,7 +3,7 @@
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"
-#include "platform/vcl/CodePage.h"
+#include "platform/base/CodePage.h"
 
 namespace sdl {
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/ddraw/DDraw.h"
+#include "platform/base/Types.h"
 
 namespace sdl {
 

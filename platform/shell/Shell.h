@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/vcl/Forms.h"
+#include "platform/base/Types.h"
 
 namespace shell {
 

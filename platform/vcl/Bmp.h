@@ -9,13 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace vcl {
+#include "platform/base/Types.h"
 
-// Pixels 0x00RRGGBB, rows top to bottom, `width` pixels a row.
-struct DecodedImage {
-  std::int32_t width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+namespace vcl {
 
 // The same bounds as every other picture: each side at most 65535 pixels, at most 64 Mpixel.
 inline constexpr std::int64_t kMaxBmpSide = 65535;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/Types.h"
 #include "platform/vcl/Classes.h"
 
 namespace vcl {
@@ -30,9 +31,6 @@ class NativeWindow {
   // The X11 window id, 0 when the window system is not X11.
   virtual std::uintptr_t XWindowId() const = 0;
 };
-
-// The window handle the display and the dialogs are given: a form's native window or none.
-using HWND = NativeWindow*;
 
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable };
 

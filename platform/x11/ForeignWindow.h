@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/vcl/Bmp.h"
+#include "platform/base/Types.h"
 
 namespace x11 {
 

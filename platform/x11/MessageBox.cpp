@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vcl/CodePage.h"
+#include "platform/base/CodePage.h"
 #include "platform/x11/Connection.h"
 
 namespace x11 {

@@ -1,4 +1,4 @@
-#include "platform/vcl/CodePage.h"
+#include "platform/base/CodePage.h"
 
 #include <cstdint>
 

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Checks the layers of the tree from its #include lines (CI runs it through tools/run-tests.sh):
+#  1. no include cycle between folders (a folder is a top folder of the system's code, or one
+#     facility of platform/: platform/sdl, platform/vcl …);
+#  2. the system's folders (app engine sprites scene gadgets feeds settings config controls)
+#     include no header of SDL, X11, FreeType, ALSA, libcurl, HarfBuzz, toml++ or Qt: they reach
+#     those libraries through platform/. The dialog's widgets (config/, controls/) may include Qt.
+# The build enforces the same from the other side (cmake/SorvantaModule.cmake); this script names
+# the offending line and shows a cycle as a path. Exit status 1 when a rule is broken.
+# Usage: tools/check-layers.sh [source dir]
+set -euo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+exec python3 - "$root" <<'PY'
+import os, re, sys
+
+root = sys.argv[1]
+SYSTEM = ["app", "engine", "sprites", "scene", "gadgets", "feeds", "settings", "config", "controls"]
+QT_OK = {"config", "controls"}
+TOP = SYSTEM + ["platform", "assets"]
+THIRD_PARTY = re.compile(
+    r"^(SDL[\w.]*|SDL2/.*|X11/.*|ft2build\.h|freetype2?/.*|alsa/.*|curl/.*|hb[\w.-]*\.h|harfbuzz/.*|"
+    r"toml\+\+/.*|fribidi/.*|fontconfig/.*)$")
+QT = re.compile(r"^(Q[A-Z]\w*|Qt\w*/.*|qt6/.*|q\w+\.h)$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+def folder_of(path):
+    parts = path.split("/")
+    if parts[0] == "platform" and len(parts) > 2:
+        return "platform/" + parts[1]
+    return parts[0]
+
+edges, where, problems = {}, {}, []
+for top in TOP:
+    for dirpath, _, files in os.walk(os.path.join(root, top)):
+        for name in sorted(files):
+            if not name.endswith((".h", ".hpp", ".cpp", ".cc")):
+                continue
+            rel = os.path.relpath(os.path.join(dirpath, name), root)
+            src = folder_of(rel)
+            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+                for lineno, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    kind, target = m.groups()
+                    if kind == '"' and "/" in target and target.split("/")[0] in TOP:
+                        dst = folder_of(target)
+                        if dst != src:
+                            edges.setdefault(src, set()).add(dst)
+                            where.setdefault((src, dst), f"{rel}:{lineno}")
+                    top_folder = rel.split("/")[0]
+                    if top_folder in SYSTEM:
+                        if THIRD_PARTY.match(target) or (QT.match(target) and top_folder not in QT_OK):
+                            problems.append(f"{rel}:{lineno}: the system's code includes <{target}>; "
+                                            "reach that library through platform/")
+
+# Cycles: strongly connected components of more than one folder (Tarjan).
+index, low, stack, on, sccs, counter = {}, {}, [], set(), [], [0]
+def visit(v):
+    index[v] = low[v] = counter[0]; counter[0] += 1
+    stack.append(v); on.add(v)
+    for w in sorted(edges.get(v, ())):
+        if w not in index:
+            visit(w); low[v] = min(low[v], low[w])
+        elif w in on:
+            low[v] = min(low[v], index[w])
+    if low[v] == index[v]:
+        comp = []
+        while True:
+            w = stack.pop(); on.discard(w); comp.append(w)
+            if w == v:
+                break
+        if len(comp) > 1:
+            sccs.append(sorted(comp))
+sys.setrecursionlimit(10000)
+for v in sorted(set(edges) | {d for ds in edges.values() for d in ds}):
+    if v not in index:
+        visit(v)
+
+def cycle_in(comp):
+    # A shortest way back to the first folder, through the component only.
+    start, members = comp[0], set(comp)
+    prev, frontier = {start: None}, [start]
+    while frontier:
+        nxt = []
+        for v in frontier:
+            for w in sorted(edges.get(v, ())):
+                if w == start:
+                    path = [v]
+                    while prev[path[-1]] is not None:
+                        path.append(prev[path[-1]])
+                    return list(reversed(path)) + [start]
+                if w in members and w not in prev:
+                    prev[w] = v; nxt.append(w)
+        frontier = nxt
+    return comp
+
+for comp in sccs:
+    path = cycle_in(comp)
+    steps = [f"  {a} -> {b}  ({where[(a, b)]})" for a, b in zip(path, path[1:])]
+    problems.append("folder include cycle:\n" + "\n".join(steps))
+
+for p in problems:
+    print(p, file=sys.stderr)
+if problems:
+    sys.exit(1)
+print(f"layers: {len(edges)} folders with includes, no cycle, no third-party header in the system's code")
+PY
