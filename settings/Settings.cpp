@@ -40,7 +40,7 @@ bool WriteValue(const std::string& keyPath, Write&& write) {
     write(reg);
   } catch (const registry::ERegistryException& e) {
     // The show goes on with what it has; the dialog learns of it from the result.
-    std::fprintf(stderr, "Sorvanta: %s\n", e.what());
+    std::fprintf(stderr, "sorvanta: %s\n", e.what());
     return false;
   }
   reg.CloseKey();

@@ -3,21 +3,26 @@
 
 #include <cstdint>
 
+#include "platform/base/Failure.h"
 #include "platform/mm/MMSystem.h"
 
 namespace mm {
 
 namespace {
 
-// ALSA reports a missing card on stderr by itself; a machine without a mixer is an ordinary case
-// here (the result says so), not something to print.
+// ALSA would report a missing card on stderr by itself, in its own words and over several lines;
+// it is kept quiet, and the one line with the reason is ours (a machine without a mixer is an
+// ordinary case: the result says so, and the show goes on).
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 class Mixer {
  public:
   Mixer() {
     snd_lib_error_set_handler(&QuietAlsa);
-    if (snd_mixer_open(&handle_, 0) < 0) handle_ = nullptr;
+    if (const int rc = snd_mixer_open(&handle_, 0); rc < 0) {
+      platform::ReportFailure("snd_mixer_open", snd_strerror(rc));
+      handle_ = nullptr;
+    }
   }
   ~Mixer() {
     if (handle_ != nullptr) snd_mixer_close(handle_);
@@ -26,17 +31,25 @@ class Mixer {
   Mixer& operator=(const Mixer&) = delete;
 
   snd_mixer_elem_t* Master() {
-    if (handle_ == nullptr || snd_mixer_attach(handle_, "default") < 0 ||
-        snd_mixer_selem_register(handle_, nullptr, nullptr) < 0 || snd_mixer_load(handle_) < 0)
+    if (handle_ == nullptr) return nullptr;
+    if (!Ok("snd_mixer_attach", snd_mixer_attach(handle_, "default")) ||
+        !Ok("snd_mixer_selem_register", snd_mixer_selem_register(handle_, nullptr, nullptr)) ||
+        !Ok("snd_mixer_load", snd_mixer_load(handle_)))
       return nullptr;
     snd_mixer_selem_id_t* id = nullptr;
     snd_mixer_selem_id_alloca(&id);
     snd_mixer_selem_id_set_index(id, 0);
     snd_mixer_selem_id_set_name(id, "Master");
-    return snd_mixer_find_selem(handle_, id);
+    snd_mixer_elem_t* master = snd_mixer_find_selem(handle_, id);
+    if (master == nullptr) platform::ReportFailure("snd_mixer_find_selem", "the default card has no \"Master\" control");
+    return master;
   }
 
  private:
+  static bool Ok(const char* call, int rc) {
+    if (rc < 0) platform::ReportFailure(call, snd_strerror(rc));
+    return rc >= 0;
+  }
   snd_mixer_t* handle_ = nullptr;
 };
 

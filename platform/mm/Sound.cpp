@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assets/Assets.h"
+#include "platform/base/Failure.h"
 #include "platform/mm/MMSystem.h"
 
 namespace mm {
@@ -140,7 +141,10 @@ std::vector<Uint8> Convert(Decoded&& sound, const SDL_AudioSpec& to) {
 
 bool Start(Player& p, std::optional<Decoded> sound, std::uint32_t flags) {
   if (!sound) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;  // no audio: the show runs silent
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {  // no audio: the show runs silent
+    platform::ReportFailure("SDL_InitSubSystem(audio)", SDL_GetError());
+    return false;
+  }
   p.audioUp = true;
 
   SDL_AudioSpec want = sound->spec, have{};
@@ -148,6 +152,7 @@ bool Start(Player& p, std::optional<Decoded> sound, std::uint32_t flags) {
   want.callback = Fill;
   want.userdata = &p;
   p.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  if (!p.device) platform::ReportFailure("SDL_OpenAudioDevice", SDL_GetError());
   if (p.device) p.samples = Convert(std::move(*sound), have);
   if (!p.device || p.samples.empty()) return false;
 

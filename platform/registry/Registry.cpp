@@ -231,7 +231,7 @@ bool SetAside(const Location& where, const std::string& why) {
     if (attempt > 1) kept += "-" + std::to_string(attempt);
     if (MoveWithoutReplacing(where.file, kept)) {
       std::fprintf(stderr,
-                   "Sorvanta: the settings file \"%s\" cannot be read: %s. It is kept as \"%s\"; "
+                   "sorvanta: the settings file \"%s\" cannot be read: %s. It is kept as \"%s\"; "
                    "the key is treated as new.\n",
                    where.file.c_str(), why.c_str(), kept.c_str());
       return true;
@@ -239,7 +239,7 @@ bool SetAside(const Location& where, const std::string& why) {
     if (errno != EEXIST) break;
   }
   std::fprintf(stderr,
-               "Sorvanta: the settings file \"%s\" cannot be read: %s, and cannot be moved aside: %s.\n",
+               "sorvanta: the settings file \"%s\" cannot be read: %s, and cannot be moved aside: %s.\n",
                where.file.c_str(), why.c_str(), std::strerror(errno));
   return false;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/Failure.h"
+#include "platform/sdl/Failure.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"
 #include "platform/vcl/Forms.h"
@@ -154,7 +156,10 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
     if (!renderer) renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     owns = renderer != nullptr;
   }
-  if (!renderer) return nullptr;
+  if (!renderer) {
+    ReportSdlFailure("SDL_CreateRenderer");
+    return nullptr;
+  }
   if (display < 0) display = SDL_GetWindowDisplayIndex(w);
   // Cover the display as a plain window first: full screen is a request to the window manager,
   // and without one (a bare X server) the window would keep its old place and size.
@@ -166,6 +171,7 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
   }
   SDL_RaiseWindow(w);
   if (WindowManagerRunning(w) && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    ReportSdlFailure("SDL_SetWindowFullscreen");
     if (owns) SDL_DestroyRenderer(renderer);
     return nullptr;
   }
@@ -215,7 +221,12 @@ void Presenter::DropRenderer() {
 
 bool Presenter::MakeRenderer() {
   renderer_ = SDL_CreateRenderer(sdlWindow_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return false;
+  if (!renderer_) {
+    // Asked again at every present while it fails: told only the first time.
+    if (!rendererFailureTold_) ReportSdlFailure("SDL_CreateRenderer");
+    rendererFailureTold_ = true;
+    return false;
+  }
   ownsRenderer_ = true;
   SDL_RenderSetLogicalSize(renderer_, width_, height_);
   return MakeTexture();
@@ -249,7 +260,10 @@ bool Presenter::MakeTexture() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (!renderer_) return false;
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-  if (!texture_) return false;
+  if (!texture_) {
+    ReportSdlFailure("SDL_CreateTexture");
+    return false;
+  }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
   textureValid_ = false;
   repaints_ = kSettle;
@@ -268,6 +282,7 @@ bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
       rects_.reserve(static_cast<std::size_t>(height));
     } catch (const std::bad_alloc&) {
       for (Slot& s : slots_) s.pixels = {};
+      platform::ReportFailure("SetDisplayMode", "not enough memory for the frame buffers");
       return false;
     }
     for (Slot& s : slots_) s.state = State::Free;

@@ -129,7 +129,8 @@ class Presenter {
   // The window's own pixels while they are drawn into (no renderer then).
   SDL_Surface* surface_ = nullptr;
   bool surfaceValid_ = false;   // the surface holds slot showing_ as the current ramp maps it
-  bool surfaceFailed_ = false;  // the window has no pixels of its own to draw into: keep the renderer
+  bool surfaceFailed_ = false;
+  bool rendererFailureTold_ = false;  // the window has no pixels of its own to draw into: keep the renderer
   std::vector<SDL_Rect> rects_;  // the regions copied this present (room for one a row)
 };
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/sdl/EventPump.h"
+#include "platform/sdl/Failure.h"
 #include "platform/sdl/Window.h"
 #include "platform/vcl/Forms.h"
 
@@ -40,8 +41,11 @@ bool EnsureVideo() {
           g_videoState = 1;
           g_ready = true;
         } else {
+          ReportSdlFailure("SDL_RegisterEvents");
           SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
+      } else {
+        ReportSdlFailure("SDL_InitSubSystem(video)");
       }
     }
   }

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "platform/sdl/Failure.h"
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/Video.h"
 
@@ -81,7 +82,10 @@ std::unique_ptr<vcl::NativeWindow> MakeWindow(vcl::TForm& form) {
   const std::string& caption = form.Caption().empty() ? vcl::Application().Title : form.Caption();
   SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (!window) return nullptr;
+  if (!window) {
+    ReportSdlFailure("SDL_CreateWindow");
+    return nullptr;
+  }
   return std::make_unique<Window>(form, window);
 }
 
