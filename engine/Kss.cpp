@@ -8,12 +8,6 @@ namespace engine {
 
 namespace {
 
-// The device enumeration's process-wide state: how many devices were reported, and the
-// identifier of the third (the second monitor's device) when one was reported.
-int gDeviceCount = 0;
-bool gDeviceKept = false;
-ddraw::GUID gDeviceGuid;
-
 // The application's event slots hold these, so that the engine can tell its own hooks from
 // anyone else's and take only its own away.
 struct IdleHook {
@@ -102,12 +96,12 @@ void TKss::OpenDirectDraw() {
       Report("This program work only in dual monitor system!", false);
       return;
     }
-    gDeviceCount = 0;
-    gDeviceKept = false;
-    gDeviceGuid = ddraw::GUID{};
+    FDeviceCount = 0;
+    FDeviceKept = false;
+    FDeviceGuid = ddraw::GUID{};
     if (EnumerateScreens() == ddraw::E_FAIL) Report("ERROR EnumerateScreens", false);
-    const ddraw::GUID kept = gDeviceGuid;
-    if (ddraw::DirectDrawCreate(gDeviceKept ? &kept : nullptr, &FDD, nullptr) != ddraw::DD_OK || FDD == nullptr) {
+    const ddraw::GUID kept = FDeviceGuid;
+    if (ddraw::DirectDrawCreate(FDeviceKept ? &kept : nullptr, &FDD, nullptr) != ddraw::DD_OK || FDD == nullptr) {
       FDD = nullptr;
       Report("Error DirectDrawCreate on secondary monitor", true);
       return;
@@ -155,11 +149,12 @@ ddraw::HRESULT TKss::EnumerateScreens() {
   return enumerate(&TKss::EnumerateCallback, this, ddraw::DDENUM_ATTACHEDSECONDARYDEVICES);
 }
 
-int TKss::EnumerateCallback(ddraw::GUID* guid, const char*, const char*, void*, void*) {
-  ++gDeviceCount;
-  if (gDeviceCount == 3 && guid != nullptr) {
-    gDeviceGuid = *guid;
-    gDeviceKept = true;
+int TKss::EnumerateCallback(ddraw::GUID* guid, const char*, const char*, void* context, void*) {
+  auto* self = static_cast<TKss*>(context);
+  ++self->FDeviceCount;
+  if (self->FDeviceCount == 3 && guid != nullptr) {
+    self->FDeviceGuid = *guid;
+    self->FDeviceKept = true;
   }
   return 1;  // go on
 }

@@ -68,6 +68,12 @@ class TKss : public vcl::TPanel {
   void FuncShowTST(const std::string& Text, int X, int Y);
   bool BigTick() const { return FBigTick; }
 
+  // The frame-rate overlay's count since its last measurement, the time of that measurement and
+  // the rate it showed.
+  std::int32_t FpsFrameCount() const { return FFpsFrameCount.load(); }
+  std::uint32_t FpsLastTime() const { return FFpsLastTime.load(); }
+  std::int32_t FpsRate() const { return FFpsRate.load(); }
+
   bool ShowFPS() const { return FShowFPS; }
   void SetshowFPS(bool Value) { FShowFPS = Value; }
   bool ShowTestString() const { return FShowTestString; }
@@ -143,6 +149,11 @@ class TKss : public vcl::TPanel {
   std::string FErrorResult;
   bool FDualMonitor = false, FDefineFormHandle = false;
   vcl::TForm* FDDForm = nullptr;
+  // The device enumeration (main thread, while opening): how many devices were reported, and the
+  // identifier of the third (the second monitor's device) when one was reported.
+  int FDeviceCount = 0;
+  bool FDeviceKept = false;
+  ddraw::GUID FDeviceGuid;
 
   std::atomic<bool> FTimerEnabled{false};
   std::atomic<std::int32_t> FTimerDelay{40};
@@ -152,6 +163,10 @@ class TKss : public vcl::TPanel {
   std::int32_t FBigTickCount = 0;  // frame thread only
   std::atomic<bool> FBigTick{false};
   std::atomic<bool> FShowFPS{false};
+  // Counted by the frame thread, read by anyone.
+  std::atomic<std::int32_t> FFpsFrameCount{0};
+  std::atomic<std::uint32_t> FFpsLastTime{0};
+  std::atomic<std::int32_t> FFpsRate{0};
   std::atomic<bool> FShowTestString{false}, FShowTestString2{false}, FShowTestString3{false};
   // The test strings are replaced on the main thread and drawn by the frame thread: both hold
   // FTextLock for the length of one assignment or one text draw.
@@ -167,10 +182,5 @@ class TKss : public vcl::TPanel {
   std::string FTDegree, FWeatherCode, FRSS_Url, FProxy, FPort;
   std::int32_t FShowTime = 0, FShowWeather = 0, FShowNews = 0, FShowBlack = 0, FUseProxy = 0;
 };
-
-// Process-wide values of the frame-rate overlay, shared by every engine.
-extern std::atomic<std::int32_t> FpsFrameCount;
-extern std::atomic<std::uint32_t> FpsLastTime;
-extern std::atomic<std::int32_t> FpsRate;
 
 }  // namespace engine

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-std::atomic<std::int32_t> FpsFrameCount{0};
-std::atomic<std::uint32_t> FpsLastTime{0};
-std::atomic<std::int32_t> FpsRate{0};
-
 namespace {
 
 // A flip that keeps answering "still drawing" for this long is given up for this frame, so a
@@ -134,21 +130,21 @@ void TKss::IsLostRestore() {
 }
 
 void TKss::FuncShowFPS() {
-  if (FpsFrameCount.fetch_add(1) + 1 >= 10) {
+  if (FFpsFrameCount.fetch_add(1) + 1 >= 10) {
     const std::uint32_t now = mm::timeGetTime();
-    const std::uint32_t previous = FpsLastTime.exchange(now);
+    const std::uint32_t previous = FFpsLastTime.exchange(now);
     const std::uint32_t elapsed = now - previous;
     // Ten frames over the elapsed milliseconds. The first measurement has no start of its own
     // and shows 0; ten frames within one millisecond keep the rate shown before.
     if (previous == 0) {
-      FpsRate = 0;
+      FFpsRate = 0;
     } else if (elapsed != 0) {
-      FpsRate = static_cast<std::int32_t>(10000u / elapsed);
+      FFpsRate = static_cast<std::int32_t>(10000u / elapsed);
     }
-    FpsFrameCount = 0;
+    FFpsFrameCount = 0;
   }
   char text[40];
-  const int length = std::snprintf(text, sizeof text, "Frame rate: %d FPS", FpsRate.load());
+  const int length = std::snprintf(text, sizeof text, "Frame rate: %d FPS", FFpsRate.load());
   DrawWhiteText(FDDBACK, 20, FHeightScreen - 30, text, length);
 }
 

@@ -13,6 +13,12 @@ class EventPump final : public vcl::EventPump {
  public:
   bool Pump(int timeoutMs) override;
   void Wake() override;
+  // Main thread: whether the pointer moved on the screen since the last motion event looked at.
+  bool PointerMoved();
+
+ private:
+  bool pointerKnown_ = false;
+  int lastX_ = 0, lastY_ = 0;
 };
 
 EventPump& ThePump();

@@ -36,9 +36,6 @@ class EngineTest : public ::testing::Test {
     Control().Reset();
     surfaces_ = Control().LiveSurfaces();
     displays_ = Control().LiveDisplays();
-    FpsFrameCount = 0;
-    FpsLastTime = 0;
-    FpsRate = 0;
 
     form = std::make_unique<vcl::TForm>(nullptr);
     kss = new TKss(form.get());

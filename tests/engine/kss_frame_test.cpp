@@ -151,11 +151,11 @@ TEST_F(EngineTest, TheFrameRateShowsZeroForTheFirstNineteenCalls) {
     SCOPED_TRACE(call);
     kss->ClearBackSurface();
     kss->FuncShowFPS();
-    EXPECT_EQ(FpsRate.load(), 0);
+    EXPECT_EQ(kss->FpsRate(), 0);
     EXPECT_EQ(PixelsOf(kss->FDDBACK), expected);
   }
-  EXPECT_EQ(FpsFrameCount.load(), 9);
-  EXPECT_NE(FpsLastTime.load(), 0u);  // measured once, at the tenth call
+  EXPECT_EQ(kss->FpsFrameCount(), 9);
+  EXPECT_NE(kss->FpsLastTime(), 0u);  // measured once, at the tenth call
 }
 
 TEST_F(EngineTest, TheFrameRateCountsTenFramesOverTheTimeTheyTook) {
@@ -164,9 +164,9 @@ TEST_F(EngineTest, TheFrameRateCountsTenFramesOverTheTimeTheyTook) {
   // Ten more frames over at least 20 ms: at most 500 frames per second, and more than none.
   std::this_thread::sleep_for(20ms);
   for (int call = 0; call < 10; ++call) kss->FuncShowFPS();
-  EXPECT_GT(FpsRate.load(), 0);
-  EXPECT_LE(FpsRate.load(), 500);
-  EXPECT_EQ(FpsFrameCount.load(), 0);
+  EXPECT_GT(kss->FpsRate(), 0);
+  EXPECT_LE(kss->FpsRate(), 500);
+  EXPECT_EQ(kss->FpsFrameCount(), 0);
 }
 
 TEST_F(EngineTest, TheOverlaysAreDrawnOnTheFlippedFrame) {
@@ -204,7 +204,7 @@ TEST_F(EngineTest, OverlaysWithoutADeviceContextAreLeftOut) {
   Control().Fail(Op::GetDC);
   kss->TimerTick();
   EXPECT_EQ(Control().Shown().pixels, BlackFrame());
-  EXPECT_EQ(FpsFrameCount.load(), 1);  // counted all the same
+  EXPECT_EQ(kss->FpsFrameCount(), 1);  // counted all the same
 }
 
 TEST_F(EngineTest, TheFlipIsRetriedWhileThePreviousOneIsStillDrawing) {
