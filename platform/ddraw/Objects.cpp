@@ -1,6 +1,6 @@
 // The display object and the surfaces both backends hand out. A surface is 32-bit memory; the
 // backend's Device and Chain decide where the flipping chain lives, how a flip is shown and when
-// memory counts as lost.
+// memory counts as lost. Flip is one step of the frame cycle described in engine/KssFrame.cpp.
 #include <atomic>
 #include <new>
 #include <vector>

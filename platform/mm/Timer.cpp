@@ -1,4 +1,5 @@
-// The periodic timer: each timer ticks on a thread of its own.
+// The periodic timer: each timer ticks on a thread of its own (the show's frame thread; the
+// frame cycle is described in engine/KssFrame.cpp).
 #include <pthread.h>
 
 #include <atomic>

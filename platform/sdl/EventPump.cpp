@@ -1,3 +1,5 @@
+// The main thread's side of the show: SDL's events to the forms, and the frames the frame thread
+// flipped shown by the presenters (the frame cycle is described in engine/KssFrame.cpp).
 #include "platform/sdl/EventPump.h"
 
 #include "platform/sdl/Presenter.h"

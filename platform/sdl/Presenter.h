@@ -5,6 +5,7 @@
 // showed last, scaled and letter-boxed to the window, with the gamma ramp applied at scan-out.
 // Drawn by the processor (no graphics card) into a window of the picture's own size, the changed
 // regions are copied straight into the window's pixels and only they are sent to the screen.
+// The frame cycle across the threads is described in engine/KssFrame.cpp.
 #include <SDL.h>
 
 #include <array>
