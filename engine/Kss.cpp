@@ -76,8 +76,8 @@ void TKss::SetEnabled(bool Value) {
   FlipSurfaces();
   // The dialog's fader stores 0 to 256, 256 being full brightness with the display's own ramp
   // left alone; any other level is written, so a dimmed setting takes effect.
-  if (FBrightness != 256) SetRGB(FBrightness);
-  SetMasterMixVolume(static_cast<std::uint32_t>(FSoundVolume));
+  if (FSettings.Brightness != 256) SetRGB(FSettings.Brightness);
+  SetMasterMixVolume(static_cast<std::uint32_t>(FSettings.SoundVolume));
 }
 
 void TKss::OpenDirectDraw() {

@@ -9,6 +9,7 @@
 
 #include "platform/ddraw/DDraw.h"
 #include "platform/vcl/Forms.h"
+#include "settings/Settings.h"
 
 namespace engine {
 
@@ -93,7 +94,7 @@ class TKss : public vcl::TPanel {
   void SetBrightnessEnabled(bool Value);
   void SetRGB(std::int32_t Value);
   void SetLinearRGB(std::int32_t Red, std::int32_t Green, std::int32_t Blue);
-  std::int32_t GetRGB() const { return FBrightness; }
+  std::int32_t GetRGB() const { return FSettings.Brightness; }
   std::int32_t Brightness() const { return GetRGB(); }
 
   // --- settings store ---
@@ -106,18 +107,18 @@ class TKss : public vcl::TPanel {
   bool ReadAKey(const std::string& Name, std::string& Value);
   bool WriteAKey(const std::string& Name, const std::string& Value);
   void SetRegistry();
-  std::string GetTDegree() const { return FTDegree; }
-  std::string GetWeatherCode() const { return FWeatherCode; }
-  std::string GetRSS_Url() const { return FRSS_Url; }
-  std::string GetProxy() const { return FProxy; }
-  std::string GetPort() const { return FPort; }
-  std::int32_t GetShowTime() const { return FShowTime; }
-  std::int32_t GetShowWeather() const { return FShowWeather; }
-  std::int32_t GetShowNews() const { return FShowNews; }
-  std::int32_t GetShowBlack() const { return FShowBlack; }
-  std::int32_t GetUseProxy() const { return FUseProxy; }
-  std::int32_t SoundVolume() const { return FSoundVolume; }
-  void SetVolume(std::int32_t Value) { FSoundVolume = Value; }
+  std::string GetTDegree() const { return FSettings.TDegree; }
+  std::string GetWeatherCode() const { return FSettings.WeatherCode; }
+  std::string GetRSS_Url() const { return FSettings.RSS_Url; }
+  std::string GetProxy() const { return FSettings.Proxy; }
+  std::string GetPort() const { return FSettings.Port; }
+  std::int32_t GetShowTime() const { return FSettings.ShowTime; }
+  std::int32_t GetShowWeather() const { return FSettings.ShowWeather; }
+  std::int32_t GetShowNews() const { return FSettings.ShowNews; }
+  std::int32_t GetShowBlack() const { return FSettings.ShowBlack; }
+  std::int32_t GetUseProxy() const { return FSettings.UseProxy; }
+  std::int32_t SoundVolume() const { return FSettings.SoundVolume; }
+  void SetVolume(std::int32_t Value) { FSettings.SoundVolume = Value; }
   bool SetMasterMixVolume(std::uint32_t Level);
 
   // What the sprites read from their parent engine.
@@ -175,12 +176,11 @@ class TKss : public vcl::TPanel {
 
   ddraw::IDirectDrawGammaControl* FGammaControl = nullptr;
   bool FBrightnessEnabled = false;
-  std::int32_t FBrightness = 256;
 
   std::string FBrandName, FSSName;
-  std::int32_t FSoundVolume = 0;
-  std::string FTDegree, FWeatherCode, FRSS_Url, FProxy, FPort;
-  std::int32_t FShowTime = 0, FShowWeather = 0, FShowNews = 0, FShowBlack = 0, FUseProxy = 0;
+  // The twelve settings (main thread). Before SetRegistry reads them: full brightness, no volume,
+  // empty texts, every switch off. Brightness is also the level the gamma ramp was last set to.
+  settings::Values FSettings{256, 0, "", "", "", 0, 0, 0, 0, 0, "", ""};
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ void TKss::SetBrightnessEnabled(bool Value) {
 void TKss::SetRGB(std::int32_t Value) {
   SetBrightnessEnabled(true);
   if (!FBrightnessEnabled) return;
-  FBrightness = Value;
+  FSettings.Brightness = Value;
   WriteRamp(Value, Value, Value);
 }
 

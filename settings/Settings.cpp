@@ -59,39 +59,30 @@ bool WriteAKey(const std::string& keyPath, const std::string& name, const std::s
 
 bool Load(const std::string& keyPath, Values& values) {
   std::int32_t brightness = 0;
-  if (!ReadRKey(keyPath, "Brightness", brightness)) {
+  if (!ReadRKey(keyPath, std::string(kFields[0].name), brightness)) {
     values = Values{};
     Save(keyPath, values);
     return false;
   }
   values.Brightness = brightness;
-  ReadRKey(keyPath, "SoundVolume", values.SoundVolume);
-  ReadAKey(keyPath, "TDegree", values.TDegree);
-  ReadAKey(keyPath, "WeatherCode", values.WeatherCode);
-  ReadAKey(keyPath, "RSS_Url", values.RSS_Url);
-  ReadRKey(keyPath, "ShowTime", values.ShowTime);
-  ReadRKey(keyPath, "ShowWeather", values.ShowWeather);
-  ReadRKey(keyPath, "ShowNews", values.ShowNews);
-  ReadRKey(keyPath, "ShowBlack", values.ShowBlack);
-  ReadRKey(keyPath, "UseProxy", values.UseProxy);
-  ReadAKey(keyPath, "Proxy", values.Proxy);
-  ReadAKey(keyPath, "Port", values.Port);
+  for (std::size_t i = 1; i < kFields.size(); ++i) {
+    const Field& f = kFields[i];
+    const std::string name(f.name);
+    if (f.integer) {
+      ReadRKey(keyPath, name, values.*f.integer);
+    } else {
+      ReadAKey(keyPath, name, values.*f.text);
+    }
+  }
   return true;
 }
 
 bool Save(const std::string& keyPath, const Values& values) {
-  bool all = WriteRKey(keyPath, "Brightness", values.Brightness);
-  all &= WriteRKey(keyPath, "SoundVolume", values.SoundVolume);
-  all &= WriteAKey(keyPath, "TDegree", values.TDegree);
-  all &= WriteAKey(keyPath, "WeatherCode", values.WeatherCode);
-  all &= WriteAKey(keyPath, "RSS_Url", values.RSS_Url);
-  all &= WriteRKey(keyPath, "ShowTime", values.ShowTime);
-  all &= WriteRKey(keyPath, "ShowWeather", values.ShowWeather);
-  all &= WriteRKey(keyPath, "ShowNews", values.ShowNews);
-  all &= WriteRKey(keyPath, "ShowBlack", values.ShowBlack);
-  all &= WriteRKey(keyPath, "UseProxy", values.UseProxy);
-  all &= WriteAKey(keyPath, "Proxy", values.Proxy);
-  all &= WriteAKey(keyPath, "Port", values.Port);
+  bool all = true;
+  for (const Field& f : kFields) {
+    const std::string name(f.name);
+    all &= f.integer ? WriteRKey(keyPath, name, values.*f.integer) : WriteAKey(keyPath, name, values.*f.text);
+  }
   return all;
 }
 

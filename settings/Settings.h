@@ -1,6 +1,7 @@
 #pragma once
 // The settings store: the key of the show and the dialog, its twelve values with their defaults,
 // the four value operations and the mixer value of a volume level.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,28 @@ struct Values {
   std::string Proxy;
   std::string Port;
 };
+
+// The twelve values in the order they are read and written, each with its name and its member of
+// Values (an integer or a text): the one list that loading, saving, the engine and the dialog walk.
+struct Field {
+  std::string_view name;
+  std::int32_t Values::*integer = nullptr;
+  std::string Values::*text = nullptr;
+};
+inline constexpr std::array<Field, 12> kFields{{
+    {"Brightness", &Values::Brightness, nullptr},
+    {"SoundVolume", &Values::SoundVolume, nullptr},
+    {"TDegree", nullptr, &Values::TDegree},
+    {"WeatherCode", nullptr, &Values::WeatherCode},
+    {"RSS_Url", nullptr, &Values::RSS_Url},
+    {"ShowTime", &Values::ShowTime, nullptr},
+    {"ShowWeather", &Values::ShowWeather, nullptr},
+    {"ShowNews", &Values::ShowNews, nullptr},
+    {"ShowBlack", &Values::ShowBlack, nullptr},
+    {"UseProxy", &Values::UseProxy, nullptr},
+    {"Proxy", nullptr, &Values::Proxy},
+    {"Port", nullptr, &Values::Port},
+}};
 
 // Reads "Brightness"; when the key exists, it and then the other eleven in their order go into
 // `values` (true). Otherwise it is a first run: `values` takes the defaults, which are written in
