@@ -2,6 +2,8 @@
 // flipped shown by the presenters (the frame cycle is described in engine/KssFrame.cpp).
 #include "platform/sdl/EventPump.h"
 
+#include <SDL.h>
+
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"

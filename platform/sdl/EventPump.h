@@ -1,11 +1,11 @@
 #pragma once
 // The application's SDL event source: input goes to the form that owns the window, focus changes
 // to the application, and finished frames are shown.
-#include <SDL.h>
-
 #include <cstdint>
 
 #include "platform/vcl/Forms.h"
+
+union SDL_Event;
 
 namespace sdl {
 
@@ -24,9 +24,9 @@ class EventPump final : public vcl::EventPump {
 EventPump& ThePump();
 
 // Windows' virtual key code of an SDL key, 0 for keys the system has no use for.
-std::uint16_t VirtualKey(SDL_Keycode key);
+std::uint16_t VirtualKey(std::int32_t key);  // an SDL_Keycode
 // The character a key stands for when no text event reports it (Escape, Enter, Backspace, Tab), or 0.
-char ControlCharacter(SDL_Keycode key);
+char ControlCharacter(std::int32_t key);  // an SDL_Keycode
 // Appends the code page 1252 bytes of UTF-8 text to out (up to capacity); characters 1252 lacks are
 // dropped. Returns the number of bytes written.
 int ToCodePage1252(const char* utf8, char* out, int capacity);

@@ -7,6 +7,8 @@
 
 namespace sdl {
 
-void ReportSdlFailure(const char* call) { platform::ReportFailure(call, SDL_GetError()); }
+void ReportSdlFailure(const char* call) {
+  platform::ReportFailure(call, SDL_GetError());
+}
 
 }  // namespace sdl

@@ -6,16 +6,33 @@
 // Drawn by the processor (no graphics card) into a window of the picture's own size, the changed
 // regions are copied straight into the window's pixels and only they are sent to the screen.
 // The frame cycle across the threads is described in engine/KssFrame.cpp.
-#include <SDL.h>
-
+//
+// The parts, each with one owner:
+//   RendererChoice  which renderer draws the window (main thread, at Open)
+//   FrameSlots      the hand-over of finished frames (the composing side and the main thread,
+//                   under its one short lock)
+//   GammaMap        the ramp as it is applied when a frame is shown (posted from any thread,
+//                   applied by the main thread)
+//   ChangedRegions  which regions of a frame changed since the one shown (pure functions)
+//   PresenterShow   the upload of those regions and the two ways of showing a frame: through a
+//                   renderer's texture, or straight into the window's own pixels (main thread)
+//   Presenter       opening, the picture's size, window events, and the order of the steps.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/sdl/FrameSlots.h"
+#include "platform/sdl/GammaMap.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_WindowEvent;
 
 namespace sdl {
 
@@ -23,7 +40,7 @@ class Window;
 
 class Presenter {
  public:
-  enum class FlipResult { Done, Busy, Closed };
+  using FlipResult = sdl::FlipResult;
   struct Totals {
     std::uint64_t presented = 0;    // frames put on the screen
     std::uint64_t fullUploads = 0;  // frames uploaded whole
@@ -59,7 +76,7 @@ class Presenter {
   // Lost while the window is minimised or the renderer was reset, until the chain is restored.
   std::uint64_t LossEpoch() const { return lossEpoch_.load(); }
   bool Minimized() const { return minimized_.load(); }
-  bool Closed() const { return closed_.load(); }
+  bool Closed() const { return frames_.Closed(); }
   void SetGamma(const ddraw::DDGAMMARAMP& ramp);
 
   // Main thread: shows the newest frame (or repaints after an exposure); true if it drew.
@@ -74,22 +91,17 @@ class Presenter {
   static Totals Counted();
 
  private:
-  enum class State { Free, Drawing, Ready, Taking, Showing };
-  struct Slot {
-    std::vector<std::uint32_t> pixels;
-    State state = State::Free;
-  };
-  static constexpr int kSlots = 5;  // drawing, ready, taking, showing, a copy-on-write of the front
+  // After the window changed size or was uncovered, the next presents may still go to the old
+  // drawable (X servers without a window manager do this), so the picture is drawn this many times.
+  static constexpr int kSettle = 3;
 
   Presenter(Window& window, SDL_Renderer* renderer, bool ownsRenderer);
-  int FreeSlot() const;  // under mutex_
-  void Publish(int slot);  // under mutex_
   bool MakeTexture();
   // Main thread: the way the next present reaches the window; false when there is none.
   bool ChoosePath();
   void DropRenderer();
   bool MakeRenderer();
-  void ApplyGamma(const ddraw::DDGAMMARAMP& ramp);
+  // PresenterShow.cpp: the upload of what changed, and the two ways of showing.
   void Upload(const std::uint32_t* now, const std::uint32_t* was);
   void UploadRect(const std::uint32_t* now, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
   // The rectangle r of now, mapped through the gamma table when map (into scratch_); its pitch.
@@ -107,31 +119,22 @@ class Presenter {
   SDL_Texture* texture_ = nullptr;
   std::int32_t width_ = 0, height_ = 0;
 
-  mutable std::mutex mutex_;  // guards the slots' states and indices, and the gamma ramp
-  std::array<Slot, kSlots> slots_;
-  int back_ = -1, front_ = -1, ready_ = -1, pending_ = -1;
-  ddraw::DDGAMMARAMP ramp_{};
-  std::uint64_t gammaVersion_ = 0;
+  FrameSlots frames_;
+  GammaMap gamma_;
 
-  std::atomic<bool> closed_{false};
   std::atomic<bool> minimized_{false};
   std::atomic<std::uint64_t> lossEpoch_{0};
 
   // Main thread only.
   bool shut_ = false;
-  int showing_ = -1;
-  bool textureValid_ = false;  // the texture holds slot showing_ as the current ramp maps it
+  bool textureValid_ = false;  // the texture holds the slot shown as the current ramp maps it
   int repaints_ = 0;  // presents still owed after the window changed
-  std::uint64_t appliedGamma_ = 0;
-  bool useLut_ = false;
-  std::array<std::array<std::uint8_t, 256>, 3> lut_{};
-  std::uint8_t mod_[3] = {255, 255, 255};
   std::vector<std::uint32_t> scratch_;
   // The window's own pixels while they are drawn into (no renderer then).
   SDL_Surface* surface_ = nullptr;
-  bool surfaceValid_ = false;   // the surface holds slot showing_ as the current ramp maps it
-  bool surfaceFailed_ = false;
-  bool rendererFailureTold_ = false;  // the window has no pixels of its own to draw into: keep the renderer
+  bool surfaceValid_ = false;   // the surface holds the slot shown as the current ramp maps it
+  bool surfaceFailed_ = false;  // the window has no pixels of its own to draw into: keep the renderer
+  bool rendererFailureTold_ = false;
   std::vector<SDL_Rect> rects_;  // the regions copied this present (room for one a row)
 };
 

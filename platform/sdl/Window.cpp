@@ -1,5 +1,7 @@
 #include "platform/sdl/Window.h"
 
+#include <SDL.h>
+
 #include <SDL_syswm.h>
 
 #include <unordered_map>

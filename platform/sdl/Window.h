@@ -1,12 +1,12 @@
 #pragma once
 // A form's SDL window.
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/vcl/Forms.h"
+
+struct SDL_Window;
 
 namespace sdl {
 

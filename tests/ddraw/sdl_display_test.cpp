@@ -1,6 +1,7 @@
 // The SDL display under a real X server: a form's window goes full screen, frames flipped on
 // another thread are shown by the main thread's pump, only changed regions are uploaded, the gamma
 // ramp is applied at scan-out, and input reaches the form.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>

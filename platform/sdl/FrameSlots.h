@@ -1,0 +1,64 @@
+#pragma once
+// The hand-over of finished frames from the composing thread to the main thread: a few whole
+// picture buffers, each in one state, changed only under one short lock (never held while drawing
+// or showing). The composing side draws on "drawing" and flips it to "ready"; the main thread takes
+// "ready", shows it and frees the one it showed before. A newer frame replaces a ready one never
+// shown. The frame cycle across the threads is described in engine/KssFrame.cpp.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace sdl {
+
+enum class FlipResult { Done, Busy, Closed };
+
+class FrameSlots {
+ public:
+  // Main thread: buffers of n pixels, all black; the first "ready" one is a black screen. False
+  // (and no buffers) when there is not the memory.
+  bool Reset(std::size_t n);
+  // Any thread: no further flips are taken.
+  void Close() { closed_ = true; }
+  bool Closed() const { return closed_.load(); }
+
+  // The composing side.
+  std::uint32_t* Back();
+  std::uint32_t* Front();
+  // Hands the back buffer over as the newest frame; Busy while no buffer is free to draw on next.
+  FlipResult Flip();
+  // A copy of the front to draw on (nullptr while no buffer is free), published by EndFrontWrite
+  // (false when there was none).
+  std::uint32_t* BeginFrontWrite();
+  bool EndFrontWrite();
+
+  // The main thread. Take: the newest ready frame, now being shown (-1: none). Shown: it is on the
+  // screen, and the one shown before is free again. Showing: the one on the screen (-1: none).
+  int Take();
+  void Shown(int slot);
+  int Showing() const { return showing_; }
+  void ForgetShowing() { showing_ = -1; }
+  const std::uint32_t* Pixels(int slot) const { return slots_[slot].pixels.data(); }
+  // Any thread: whether a frame waits to be shown.
+  bool Pending() const;
+
+ private:
+  enum class State { Free, Drawing, Ready, Taking, Showing };
+  struct Slot {
+    std::vector<std::uint32_t> pixels;
+    State state = State::Free;
+  };
+  static constexpr int kSlots = 5;  // drawing, ready, taking, showing, a copy-on-write of the front
+
+  int FreeSlot() const;    // under mutex_
+  void Publish(int slot);  // under mutex_
+
+  mutable std::mutex mutex_;  // guards the states and the indices below
+  std::array<Slot, kSlots> slots_;
+  int back_ = -1, front_ = -1, ready_ = -1, pending_ = -1;
+  std::atomic<bool> closed_{false};
+  int showing_ = -1;  // main thread only (its state changes under the lock)
+};
+
+}  // namespace sdl

@@ -1,0 +1,138 @@
+// The presenter's upload of what changed and its two ways of showing a frame, on the main thread:
+// through a renderer (the frame's changed regions go into a streaming texture, which is scaled and
+// letter-boxed to the window, the ramp applied by colour modulation or the table), or straight
+// into the window's own pixels when SDL draws in software and the window is the picture's size
+// (the changed regions are copied, mapped through the ramp, and only they are sent to the
+// screen). The upload is the place to make faster; the regions come from ChangedRegions.h.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/sdl/ChangedRegions.h"
+#include "platform/sdl/PresentCounts.h"
+#include "platform/sdl/Presenter.h"
+
+namespace sdl {
+
+const std::uint32_t* Presenter::Mapped(const std::uint32_t* now, const SDL_Rect& r, bool map, int* pitch) {
+  const std::uint32_t* first = now + static_cast<std::size_t>(r.y) * width_ + r.x;
+  if (!map) {
+    *pitch = width_ * 4;
+    return first;
+  }
+  std::uint32_t* out = scratch_.data();
+  for (std::int32_t y = 0; y < r.h; ++y) {
+    const std::uint32_t* in = first + static_cast<std::size_t>(y) * width_;
+    for (std::int32_t x = 0; x < r.w; ++x) *out++ = gamma_.Map(in[x]);
+  }
+  *pitch = r.w * 4;
+  return scratch_.data();
+}
+
+void Presenter::CopyToSurface(const std::uint32_t* now, const SDL_Rect& r) {
+  const bool map = gamma_.Maps();
+  int pitch = 0;
+  const std::uint32_t* src = Mapped(now, r, map, &pitch);
+  const SDL_PixelFormat* f = surface_->format;
+  auto* dst = static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::size_t>(r.y) * surface_->pitch +
+              static_cast<std::size_t>(r.x) * f->BytesPerPixel;
+  if (f->format == SDL_PIXELFORMAT_RGB888) {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(src);
+    for (std::int32_t y = 0; y < r.h; ++y)
+      std::memcpy(dst + static_cast<std::size_t>(y) * surface_->pitch,
+                  in + static_cast<std::size_t>(y) * pitch, static_cast<std::size_t>(r.w) * 4);
+  } else {
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, src, pitch, f->format, dst, surface_->pitch);
+  }
+}
+
+void Presenter::UploadRect(const std::uint32_t* now, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                           std::int32_t y1) {
+  const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  if (surface_) {
+    CopyToSurface(now, r);
+    rects_.push_back(r);  // room for one a row was made with the buffers
+  } else {
+    int pitch = 0;
+    const std::uint32_t* src = Mapped(now, r, gamma_.UsesTable(), &pitch);
+    SDL_UpdateTexture(texture_, &r, src, pitch);
+  }
+  counts::Uploaded(static_cast<std::uint64_t>(r.h),
+                   static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h));
+}
+
+void Presenter::Upload(const std::uint32_t* now, const std::uint32_t* was) {
+  if (!was) {
+    UploadRect(now, 0, 0, width_, height_);
+    counts::UploadedWhole();
+    return;
+  }
+  ForEachChangedRegion(now, was, width_, height_,
+                       [this, now](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+                         UploadRect(now, x0, y0, x1, y1);
+                       });
+}
+
+bool Presenter::PresentWithRenderer(int take) {
+  const int showing = frames_.Showing();
+  // The slots read here are ours until handed back: Taking and Showing are never drawn on.
+  if (take >= 0) {
+    const std::uint32_t* was = textureValid_ && showing >= 0 ? frames_.Pixels(showing) : nullptr;
+    Upload(frames_.Pixels(take), was);
+    textureValid_ = true;
+  } else if (!textureValid_ && showing >= 0) {
+    Upload(frames_.Pixels(showing), nullptr);
+    textureValid_ = true;
+  }
+  if (take < 0 && showing < 0) return false;
+  const std::uint8_t* mod = gamma_.Modulation();
+  SDL_SetTextureColorMod(texture_, mod[0], mod[1], mod[2]);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(sdlWindow_, &w, &h);
+  counts::Sent(static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
+  return true;
+}
+
+bool Presenter::PresentToSurface(int take) {
+  const int showing = frames_.Showing();
+  const int source = take >= 0 ? take : showing;
+  if (source < 0) return false;
+  rects_.clear();
+  const bool whole = !surfaceValid_ || showing < 0;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
+    surfaceValid_ = false;
+    return false;
+  }
+  if (whole)
+    Upload(frames_.Pixels(source), nullptr);
+  else if (take >= 0)
+    Upload(frames_.Pixels(take), frames_.Pixels(showing));
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  surfaceValid_ = true;
+  // After a change of the window the whole of it goes out again (see kSettle); otherwise only
+  // the regions that changed.
+  std::uint64_t sent = 0;
+  int rc = 0;
+  if (whole || repaints_ > 0) {
+    rc = SDL_UpdateWindowSurface(sdlWindow_);
+    sent = static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
+  } else if (!rects_.empty()) {
+    rc = SDL_UpdateWindowSurfaceRects(sdlWindow_, rects_.data(), static_cast<int>(rects_.size()));
+    for (const SDL_Rect& r : rects_)
+      sent += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
+  }
+  if (rc != 0) {
+    // The surface went with a change of the window's size: the next present fetches the new one.
+    surface_ = nullptr;
+    surfaceValid_ = false;
+    return false;
+  }
+  counts::Sent(sent);
+  return true;
+}
+
+}  // namespace sdl
