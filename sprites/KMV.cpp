@@ -63,15 +63,15 @@ void TKMV::FillFrame(HDC dc, std::int32_t Index, vcl::TBitmap& scratch) {
   if (!source) return;
   const std::int64_t top = std::int64_t{Index} * FYOffsetFrame, bottom = top + FYOffsetFrame;
   if (bottom > INT32_MAX) return;
-  FBandRect = vcl::Rect(0, static_cast<std::int32_t>(top), Picture()->Width(), static_cast<std::int32_t>(bottom));
+  const vcl::TRect band = vcl::Rect(0, static_cast<std::int32_t>(top), Picture()->Width(), static_cast<std::int32_t>(bottom));
   const vcl::TRect scratchRect = vcl::Rect(0, 0, scratch.Width(), scratch.Height());
   vcl::TCanvas* scratchCanvas = scratch.Canvas();
-  if (source->Width() < FBandRect.Right || source->Height() < FBandRect.Bottom) {
+  if (source->Width() < band.Right || source->Height() < band.Bottom) {
     // A band the source does not wholly cover shows black where it has no pixels.
     for (std::int32_t y = 0; y < scratch.Height(); ++y)
       std::memset(scratch.ScanLine(y), 0, static_cast<std::size_t>(scratch.Width()) * 4);
   }
-  scratchCanvas->CopyRect(scratchRect, *source, FBandRect);
+  scratchCanvas->CopyRect(scratchRect, *source, band);
   if (FScratchCanvas && FScratchCanvas->Handle() == dc) {
     FScratchCanvas->StretchDraw(FSurfaceRect, &scratch);
   } else {
@@ -104,7 +104,6 @@ void TKMV::CreateDXMovie() {
   // Both fit: a frame lies inside a picture, and pictures are bounded.
   FScratchBitmap = std::make_unique<vcl::TBitmap>(pictureWidth, FYOffsetFrame);
   FScratchCanvas = std::make_unique<vcl::TCanvas>();
-  FScratchRect = vcl::Rect(0, 0, pictureWidth, FYOffsetFrame);
   FSurfaceRect = vcl::Rect(0, 0, FFrameWidth, FFrameHeight);
   for (std::int32_t i = 0; i < FCountFrame; ++i) Create1Surface(i, FFrameWidth, FFrameHeight);
   FScratchCanvas.reset();

@@ -83,7 +83,7 @@ class TKMV : public TSprite {
   std::unique_ptr<vcl::TBitmap> FScratchBitmap;  // only while CreateDXMovie runs
   bool FJpeg = false;
   std::unique_ptr<vcl::TCanvas> FScratchCanvas;  // only while CreateDXMovie runs
-  vcl::TRect FBandRect, FScratchRect, FSurfaceRect;
+  vcl::TRect FSurfaceRect;
   std::unique_ptr<vcl::TBitmap> FDibBitmap;
   bool FDibLoaded = false;
 };
