@@ -87,7 +87,7 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 TForm2::TForm2(QWidget* parent, SettingsAccess access) : QWidget(parent), FAccess(std::move(access)) {
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Screensaver Configuration"));
   setFixedSize(kClientWidth, kClientHeight);

@@ -35,12 +35,17 @@ void RunDialog(std::uint32_t owner) {
   UseDialogLook();
 
   TForm2 form;
+  form.winId();  // the native window, so it can name its owner
   std::unique_ptr<QWindow> ownerWindow;
   if (owner != 0) {
-    form.winId();  // the native window, so it can name its owner
     ownerWindow.reset(QWindow::fromWinId(owner));
     if (ownerWindow && form.windowHandle()) form.windowHandle()->setTransientParent(ownerWindow.get());
   }
+  // The run ends when the dialog closes (the owner's window, not ours, stays open).
+  if (QWindow* handle = form.windowHandle())
+    QObject::connect(handle, &QWindow::visibleChanged, [](bool visible) {
+      if (!visible) QCoreApplication::quit();
+    });
   form.show();
   QApplication::exec();
   if (form.windowHandle()) form.windowHandle()->setTransientParent(nullptr);
