@@ -50,9 +50,11 @@ def banner():
     fire = np.stack([255 * tongues, 150 * tongues ** 1.6, 40 * tongues ** 3], -1)
     img = img * (1 - 0.8 * tongues[..., None]) + fire * 0.95
     # a thin light rule near the bottom edge, fading out to the right
-    rule = smoothstep(1.0, 0.0, np.abs(yy - 84)) * smoothstep(w, 60, xx)
+    rule = smoothstep(1.0, 0.0, np.abs(yy - 78)) * smoothstep(w, 60, xx)
     img = img * (1 - 0.5 * rule[..., None]) + np.array(LIGHT, np.float32) * 0.5 * rule[..., None]
-    img[h - 2:, :, :] = np.array(WINDOW, np.float32)  # meets the window without a seam
+    # the last rows fade into the window's colour, so the banner meets it without a seam
+    fade = smoothstep(80, 88, yy)[..., None]
+    img = img * (1 - fade) + np.array(WINDOW, np.float32) * fade
     return Image.fromarray(np.clip(np.rint(img), 0, 255).astype(np.uint8))
 
 
@@ -156,7 +158,7 @@ def main():
     outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "assets")
     target = os.path.join(outdir, "dialog")
     os.makedirs(target, exist_ok=True)
-    banner().save(os.path.join(target, "DialogBanner.jpg"), quality=92, optimize=False, progressive=False)
+    banner().save(os.path.join(target, "DialogBanner.jpg"), quality=92, subsampling=0, optimize=False, progressive=False)
     laptop(os.path.join(outdir, "KIM1.jpg")).save(os.path.join(target, "DialogLaptop.bmp"))
     for caption, name in (("OK", "ButtonOK"), ("Cancel", "ButtonCancel")):
         button(caption, False).save(os.path.join(target, name + "Up.bmp"))
