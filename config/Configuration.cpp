@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "config/DialogLook.h"
 #include "config/ErrorBox.h"
@@ -100,7 +101,9 @@ TForm2::TForm2(QWidget* parent, SettingsAccess access) : QWidget(parent), FAcces
   CreateComponents();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - kClientWidth) / 2, area.y() + (area.height() - kClientHeight) / 2);
+    // On a screen smaller than the dialog its top-left corner stays on the screen.
+    move(std::max(area.x(), area.x() + (area.width() - kClientWidth) / 2),
+         std::max(area.y(), area.y() + (area.height() - kClientHeight) / 2));
   }
   try {
     FormCreate(this);

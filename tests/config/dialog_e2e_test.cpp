@@ -79,13 +79,13 @@ int Diff(std::uint32_t a, std::uint32_t b) {
 
 class DialogEndToEnd : public TempHive {
  protected:
-  std::unique_ptr<testsupport::Child> Start(std::vector<std::string> args) {
+  std::unique_ptr<testsupport::Child> Start(std::vector<std::string> args, std::optional<std::string> scale = {}) {
     args.insert(args.begin(), SORVANTA_EXE);
     return std::make_unique<testsupport::Child>(
         args, testsupport::EnvChanges{{"DISPLAY", x_.Name()},
                                       {"XDG_CONFIG_HOME", config_.string()},
                                       {"QT_QPA_PLATFORM", std::nullopt},
-                                      {"QT_SCALE_FACTOR", std::nullopt},
+                                      {"QT_SCALE_FACTOR", scale},
                                       {"SORVANTA_MESSAGEBOX", "stderr"}});
   }
 
@@ -253,6 +253,24 @@ TEST_F(DialogEndToEnd, AWindowIdKeepsTheDialogAboveThatWindow) {
   const auto window = x_.WaitForTopLevel("Screensaver Configuration");
   ASSERT_TRUE(window) << dialog->Wait(1s).err;
   EXPECT_NE(x_.TransientFor(*window), 4194303u);
+  x_.SendDeleteWindow(*window);
+  EXPECT_EQ(dialog->Wait(20s).exitCode, 0);
+}
+
+TEST_F(DialogEndToEnd, AtTwiceTheScaleItIsTwiceTheSize) {
+  ASSERT_TRUE(x_.Ok());
+  auto dialog = Start({"/c"}, "2");
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(x_.Display(), *window, &a));
+  EXPECT_EQ(a.width, 2 * kW);
+  EXPECT_EQ(a.height, 2 * kH);
+  // Taller than the screen: the title end stays on it.
+  ::Window child = 0;
+  int rx = 0, ry = 0;
+  XTranslateCoordinates(x_.Display(), *window, x_.Root(), 0, 0, &rx, &ry, &child);
+  EXPECT_GE(ry, 0);
   x_.SendDeleteWindow(*window);
   EXPECT_EQ(dialog->Wait(20s).exitCode, 0);
 }
