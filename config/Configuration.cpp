@@ -28,7 +28,8 @@ void SetTextColour(QWidget* w, const QColor& colour) {
 
 // A label that takes the size of its text, like an auto-sized label.
 template <typename Label = QLabel>
-Label* MakeLabel(QWidget* parent, const char* caption, int x, int y, const QFont& font, const QColor& colour) {
+Label* MakeLabel(QWidget* parent, const char* caption, int x, int y, const QFont& font,
+                 const QColor& colour) {
   auto* label = new Label(QString::fromUtf8(caption), parent);
   label->setFont(font);
   SetTextColour(label, colour);
@@ -82,14 +83,15 @@ void TClickLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = FDown && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  const bool click =
+      FDown && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   FDown = false;
   if (click && OnClick) OnClick(this);
 }
 
 TForm2::TForm2(QWidget* parent, SettingsAccess access) : QWidget(parent), FAccess(std::move(access)) {
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Screensaver Configuration"));
   setFixedSize(kClientWidth, kClientHeight);
   QPalette p = palette();
@@ -212,6 +214,8 @@ void TForm2::CreateProxyPage() {
   Edit2Port = MakeEdit(page, 176, 195, 46, 21);
 }
 
-std::string TForm2::KeyPath() const { return settings::KeyPath(FBrandName, FSSName); }
+std::string TForm2::KeyPath() const {
+  return settings::KeyPath(FBrandName, FSSName);
+}
 
 }  // namespace config

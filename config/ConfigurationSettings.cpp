@@ -90,20 +90,19 @@ void TForm2::FormCreate(QObject*) {
 }
 
 void TForm2::BTOKClick(QObject*) {
-  const std::string failed =
-      WriteAll(Twelve{{{"Brightness", FD_BRIGHT->GetValue()},
-                       {"SoundVolume", FD_SOUND->GetValue()},
-                       {"ShowTime", CheckBox2time->isChecked() ? 1 : 0},
-                       {"ShowWeather", CheckBox2weather->isChecked() ? 1 : 0},
-                       {"ShowNews", CheckBox2news->isChecked() ? 1 : 0},
-                       {"ShowBlack", CheckBox1transp->isChecked() ? 0 : 1},
-                       {"WeatherCode", FWeatherCode},
-                       {"TDegree", FTDegree},
-                       {"RSS_Url", FRssUrl},
-                       {"UseProxy", CheckBox1Proxy->isChecked() ? 1 : 0},
-                       {"Proxy", FromQt(Edit1ProxyServer->text())},
-                       {"Port", FromQt(Edit2Port->text())}}},
-               true);
+  const std::string failed = WriteAll(Twelve{{{"Brightness", FD_BRIGHT->GetValue()},
+                                              {"SoundVolume", FD_SOUND->GetValue()},
+                                              {"ShowTime", CheckBox2time->isChecked() ? 1 : 0},
+                                              {"ShowWeather", CheckBox2weather->isChecked() ? 1 : 0},
+                                              {"ShowNews", CheckBox2news->isChecked() ? 1 : 0},
+                                              {"ShowBlack", CheckBox1transp->isChecked() ? 0 : 1},
+                                              {"WeatherCode", FWeatherCode},
+                                              {"TDegree", FTDegree},
+                                              {"RSS_Url", FRssUrl},
+                                              {"UseProxy", CheckBox1Proxy->isChecked() ? 1 : 0},
+                                              {"Proxy", FromQt(Edit1ProxyServer->text())},
+                                              {"Port", FromQt(Edit2Port->text())}}},
+                                      true);
   if (!failed.empty()) {
     // Nothing the user chose is thrown away: the dialog stays open to try again or cancel.
     ShowErrorBox("Failed to set data for '" + failed + "'");
@@ -113,7 +112,9 @@ void TForm2::BTOKClick(QObject*) {
   close();
 }
 
-void TForm2::BTCancelClick(QObject*) { close(); }
+void TForm2::BTCancelClick(QObject*) {
+  close();
+}
 
 void TForm2::Label5Click(QObject*) {
   const std::string address = std::string("http://") + kMakerHost + "/screensavers.htm";

@@ -21,8 +21,8 @@ void RegisterFonts() {
     for (const char* name : {"DejaVuSans", "DejaVuSans-Bold", "LiberationSans-Regular"}) {
       const auto bytes = assets::Find(name);
       if (bytes.empty()) continue;
-      QFontDatabase::addApplicationFontFromData(
-          QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+      QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+          reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     }
     return true;
   }();
@@ -75,6 +75,8 @@ QString ToQt(const std::string& bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
+std::string FromQt(const QString& text) {
+  return text.toUtf8().toStdString();
+}
 
 }  // namespace config

@@ -10,7 +10,8 @@ namespace config {
 
 void ShowErrorBox(const std::string& text) {
   std::fprintf(stderr, "sorvanta: %s\n", text.c_str());
-  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), ToQt(text), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), ToQt(text),
+                  QMessageBox::Ok);
   box.exec();
 }
 

@@ -17,9 +17,10 @@ void RunDialog(std::uint32_t owner) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "xcb") {
     const auto window = x11::ForeignWindow::Open(owner);
     if (!window) {
-      std::fputs("sorvanta: no display to show the configuration on (DISPLAY is not set, or its X server cannot "
-                 "be reached)\n",
-                 stderr);
+      std::fputs(
+          "sorvanta: no display to show the configuration on (DISPLAY is not set, or its X server cannot "
+          "be reached)\n",
+          stderr);
       return;
     }
     if (owner != 0 && window->State() == x11::WindowState::Gone) owner = 0;

@@ -12,8 +12,8 @@ namespace controls {
 namespace {
 // Value and pixel products are formed in 64 bits: a stored value may be any 32-bit number.
 int ClampToInt(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min() / 2,
-                                                   std::numeric_limits<int>::max() / 2));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
 }
 }  // namespace
 
@@ -46,7 +46,9 @@ int TKHFADER::KnobX() const {
   return ClampToInt((static_cast<std::int64_t>(width()) - FKnob.width()) * FValue / 256);
 }
 
-int TKHFADER::KnobY() const { return height() / 2 - FKnob.height() / 2 - 1; }
+int TKHFADER::KnobY() const {
+  return height() / 2 - FKnob.height() / 2 - 1;
+}
 
 bool TKHFADER::ValueAt(int x, int grooveWidth, int knobWidth, std::int32_t& value) {
   const std::int64_t travel = static_cast<std::int64_t>(grooveWidth) - knobWidth;
@@ -71,9 +73,13 @@ void TKHFADER::paintEvent(QPaintEvent*) {
   QPainter(this).drawImage(0, 0, FOffscreen);
 }
 
-void TKHFADER::mousePressEvent(QMouseEvent*) { FDragging = true; }
+void TKHFADER::mousePressEvent(QMouseEvent*) {
+  FDragging = true;
+}
 
-void TKHFADER::mouseReleaseEvent(QMouseEvent*) { FDragging = false; }
+void TKHFADER::mouseReleaseEvent(QMouseEvent*) {
+  FDragging = false;
+}
 
 void TKHFADER::mouseMoveEvent(QMouseEvent* event) {
   if (!FDragging) return;

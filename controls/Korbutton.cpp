@@ -12,7 +12,9 @@ TKorbutton::TKorbutton(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-void TKorbutton::TakeSize(const QImage& picture) { resize(picture.width(), picture.height()); }
+void TKorbutton::TakeSize(const QImage& picture) {
+  resize(picture.width(), picture.height());
+}
 
 void TKorbutton::SetGround_on(const QImage& picture) {
   if (picture.isNull()) return;

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +13,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -26,7 +25,9 @@ std::vector<std::uint8_t> ReadFile(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint32_t U32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
 
 struct Picture {
   int w = 0, h = 0;
@@ -172,7 +173,8 @@ TEST(DialogFaces, TheBuiltInFacesAreTheOnesTheDialogNames) {
   for (const auto& c : cases) {
     const std::vector<std::uint8_t> data = ReadFile(c.file);
     FT_Face face = nullptr;
-    ASSERT_EQ(FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face), 0) << c.file;
+    ASSERT_EQ(FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face), 0)
+        << c.file;
     EXPECT_STREQ(face->family_name, c.family);
     EXPECT_EQ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0, c.bold) << c.file;
     EXPECT_NE(FT_Get_Char_Index(face, 'W'), 0u) << c.file;

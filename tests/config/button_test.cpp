@@ -41,7 +41,9 @@ class Button : public testing::Test, protected WithApp {
     window = ShowForInput(top);
   }
   QPoint At(int x, int y) const { return QPoint(40 + x, 30 + y); }
-  QRgb Shown(int x, int y) const { return button->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(x, y); }
+  QRgb Shown(int x, int y) const {
+    return button->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(x, y);
+  }
 
   QWidget top;
   TKorbutton* button = nullptr;

@@ -60,7 +60,8 @@ Picture Jpeg(const char* name) {
     unsigned char* r = row.data();
     jpeg_read_scanlines(&cinfo, &r, 1);
     for (int x = 0; x < p.w; ++x)
-      p.px.push_back((std::uint32_t{row[x * 3]} << 16) | (std::uint32_t{row[x * 3 + 1]} << 8) | row[x * 3 + 2]);
+      p.px.push_back((std::uint32_t{row[x * 3]} << 16) | (std::uint32_t{row[x * 3 + 1]} << 8) |
+                     row[x * 3 + 2]);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -73,20 +74,22 @@ struct Point {
 
 int Diff(std::uint32_t a, std::uint32_t b) {
   int d = 0;
-  for (int s = 0; s < 24; s += 8) d += std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255));
+  for (int s = 0; s < 24; s += 8)
+    d += std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255));
   return d;
 }
 
 class DialogEndToEnd : public TempHive {
  protected:
-  std::unique_ptr<testsupport::Child> Start(std::vector<std::string> args, std::optional<std::string> scale = {}) {
+  std::unique_ptr<testsupport::Child> Start(std::vector<std::string> args,
+                                            std::optional<std::string> scale = {}) {
     args.insert(args.begin(), SORVANTA_EXE);
-    return std::make_unique<testsupport::Child>(
-        args, testsupport::EnvChanges{{"DISPLAY", x_.Name()},
-                                      {"XDG_CONFIG_HOME", config_.string()},
-                                      {"QT_QPA_PLATFORM", std::nullopt},
-                                      {"QT_SCALE_FACTOR", scale},
-                                      {"SORVANTA_MESSAGEBOX", "stderr"}});
+    return std::make_unique<testsupport::Child>(args,
+                                                testsupport::EnvChanges{{"DISPLAY", x_.Name()},
+                                                                        {"XDG_CONFIG_HOME", config_.string()},
+                                                                        {"QT_QPA_PLATFORM", std::nullopt},
+                                                                        {"QT_SCALE_FACTOR", scale},
+                                                                        {"SORVANTA_MESSAGEBOX", "stderr"}});
   }
 
   Picture Shot(::Window w) {
@@ -221,8 +224,9 @@ TEST_F(DialogEndToEnd, TheCloseBoxWritesNothing) {
   const Point bright = FindGroove(shot, 220, 168, 40);
   ASSERT_GE(bright.x, 0);
   // A change on the page, then the close box.
-  Xdotool("mousemove --window " + std::to_string(*window) + " " + std::to_string(bright.x - 200 + 87 + 86 + 7) +
-          " " + std::to_string(bright.y - 13 + 103 + 49 + 8) + " click 1");
+  Xdotool("mousemove --window " + std::to_string(*window) + " " +
+          std::to_string(bright.x - 200 + 87 + 86 + 7) + " " + std::to_string(bright.y - 13 + 103 + 49 + 8) +
+          " click 1");
   std::this_thread::sleep_for(300ms);
   x_.SendDeleteWindow(*window);
   const testsupport::ChildResult result = dialog->Wait(20s);
@@ -235,8 +239,8 @@ TEST_F(DialogEndToEnd, AWindowIdKeepsTheDialogAboveThatWindow) {
   ASSERT_TRUE(x_.Ok());
   const ::Window owner = x_.MakeWindow(10, 10, 200, 100, 0x204060, true);
   XSync(x_.Display(), False);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"/c:" + std::to_string(owner)}, std::vector<std::string>{"/c", std::to_string(owner)}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"/c:" + std::to_string(owner)},
+                                               std::vector<std::string>{"/c", std::to_string(owner)}}) {
     auto dialog = Start(args);
     const auto window = x_.WaitForTopLevel("Screensaver Configuration");
     ASSERT_TRUE(window) << dialog->Wait(1s).err;
@@ -245,7 +249,8 @@ TEST_F(DialogEndToEnd, AWindowIdKeepsTheDialogAboveThatWindow) {
     EXPECT_EQ(x_.TransientFor(*window), owner) << args[0];
     x_.SendDeleteWindow(*window);
     EXPECT_EQ(dialog->Wait(20s).exitCode, 0);
-    for (const auto end = Clock::now() + 5s; Clock::now() < end && x_.HasTopLevel("Screensaver Configuration");)
+    for (const auto end = Clock::now() + 5s;
+         Clock::now() < end && x_.HasTopLevel("Screensaver Configuration");)
       std::this_thread::sleep_for(50ms);
   }
   // A window id that names no window: the dialog opens on its own.
@@ -276,9 +281,11 @@ TEST_F(DialogEndToEnd, AtTwiceTheScaleItIsTwiceTheSize) {
 }
 
 TEST_F(DialogEndToEnd, WithoutADisplayItSaysSoAndEnds) {
-  const testsupport::ChildResult result = testsupport::RunSorvanta(
-      {"/c"}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt},
-               {"XDG_CONFIG_HOME", config_.string()}});
+  const testsupport::ChildResult result =
+      testsupport::RunSorvanta({"/c"}, {{"DISPLAY", std::nullopt},
+                                        {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"QT_QPA_PLATFORM", std::nullopt},
+                                        {"XDG_CONFIG_HOME", config_.string()}});
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.err.find("no display"), std::string::npos) << result.err;

@@ -153,8 +153,8 @@ TEST_F(Layout, TheNoteReadsAsThreeLines) {
   EXPECT_EQ(form->StaticText2->text().toStdString(), note);
   EXPECT_TRUE(form->StaticText2->wordWrap());
   const QFontMetrics metrics(form->StaticText2->font());
-  const QRect used = metrics.boundingRect(QRect(0, 0, 306, 1000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                          form->StaticText2->text());
+  const QRect used = metrics.boundingRect(
+      QRect(0, 0, 306, 1000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, form->StaticText2->text());
   EXPECT_EQ((used.height() - metrics.height()) / metrics.lineSpacing() + 1, 3) << used.height();
   EXPECT_LE(used.height(), 44);
   // Each line starts where the note means it to.
@@ -171,8 +171,8 @@ TEST_F(Layout, TheTabOrderFollowsTheGroup) {
     w = w->nextInFocusChain();
     while (w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
   }
-  const std::vector<QWidget*> expected = {form->CheckBox1transp, form->CheckBox2time,    form->CheckBox2weather,
-                                          form->CheckBox2news,   form->CheckBox1Proxy,   form->Edit1ProxyServer,
+  const std::vector<QWidget*> expected = {form->CheckBox1transp, form->CheckBox2time,  form->CheckBox2weather,
+                                          form->CheckBox2news,   form->CheckBox1Proxy, form->Edit1ProxyServer,
                                           form->Edit2Port};
   EXPECT_EQ(chain, expected);
   for (QWidget* none : {static_cast<QWidget*>(form->FD_BRIGHT), static_cast<QWidget*>(form->FD_SOUND),

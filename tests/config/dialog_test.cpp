@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 using config::TForm2;
 
 const std::string kKey = settings::KeyPath(settings::kBrandName, settings::kSSName);
-const std::vector<std::string> kDialogOrder = {"Brightness", "SoundVolume", "ShowTime",  "ShowWeather",
+const std::vector<std::string> kDialogOrder = {"Brightness", "SoundVolume", "ShowTime",    "ShowWeather",
                                                "ShowNews",   "ShowBlack",   "WeatherCode", "TDegree",
-                                               "RSS_Url",    "UseProxy",    "Proxy",     "Port"};
+                                               "RSS_Url",    "UseProxy",    "Proxy",       "Port"};
 
 class Dialog : public TempHive {
  protected:
@@ -39,7 +39,8 @@ class Dialog : public TempHive {
       writes.push_back(name);
       return store.WriteRKey(key, name, value);
     };
-    access.WriteAKey = [this, store](const std::string& key, const std::string& name, const std::string& value) {
+    access.WriteAKey = [this, store](const std::string& key, const std::string& name,
+                                     const std::string& value) {
       writes.push_back(name);
       return store.WriteAKey(key, name, value);
     };
@@ -143,7 +144,8 @@ TEST_F(Dialog, ShowBlackIsTheTransparencyBoxInverted) {
     std::int32_t stored;
     bool checked;
     std::int32_t written;
-  } cases[] = {{1, false, 1}, {0, true, 0}, {2, true, 0}, {-1, true, 0}, {INT_MIN, true, 0}, {INT_MAX, true, 0}};
+  } cases[] = {{1, false, 1}, {0, true, 0},       {2, true, 0},
+               {-1, true, 0}, {INT_MIN, true, 0}, {INT_MAX, true, 0}};
   for (const auto& c : cases) {
     settings::Values v;
     v.ShowBlack = c.stored;
@@ -351,8 +353,8 @@ TEST_F(Dialog, MoreScreensaversOpensTheMakersPage) {
   QWindow* window = ShowForInput(form);
   const QPoint on = form.Label5->mapTo(&form, QPoint(10, 5));
   QTest::mouseClick(window, Qt::LeftButton, {}, on);
-  QTest::mouseClick(window, Qt::RightButton, {}, on);                   // not a click
-  QTest::mousePress(window, Qt::LeftButton, {}, on);                    // pressed on it,
+  QTest::mouseClick(window, Qt::RightButton, {}, on);                    // not a click
+  QTest::mousePress(window, Qt::LeftButton, {}, on);                     // pressed on it,
   QTest::mouseRelease(window, Qt::LeftButton, {}, on + QPoint(0, 300));  // released elsewhere
   shell::SetOpener({});
   ASSERT_EQ(opened.size(), 1u);

@@ -117,7 +117,7 @@ TEST_F(Fader, EveryMoveOfADragCallsTheHandlerEvenWithoutAChange) {
   QTest::mousePress(window, Qt::LeftButton, {}, At(60));
   QTest::mouseMove(window, At(100));
   QTest::mouseMove(window, At(100, 13));  // the same value again
-  QTest::mouseMove(window, At(400));  // off the fader: the left button keeps it
+  QTest::mouseMove(window, At(400));      // off the fader: the left button keeps it
   EXPECT_EQ(fader->GetValue(), 256);
   QTest::mouseMove(window, At(-30, 60));
   EXPECT_EQ(fader->GetValue(), 0);
