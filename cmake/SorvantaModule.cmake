@@ -82,7 +82,12 @@ function(sorvanta_module)
                             "reach it through a facility of platform/")
       endif()
     endforeach()
-    target_link_libraries(${target} PRIVATE ${M_LIBS})
+    # The dialog's widgets show Qt's types in their headers, so Qt reaches whoever includes them.
+    if(qt_ok GREATER -1)
+      target_link_libraries(${target} PUBLIC ${M_LIBS})
+    else()
+      target_link_libraries(${target} PRIVATE ${M_LIBS})
+    endif()
   endif()
 
   set_property(GLOBAL APPEND PROPERTY SORVANTA_MODULES ${target})
