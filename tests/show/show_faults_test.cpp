@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <signal.h>
 
@@ -63,6 +64,23 @@ class ShowFaults : public ::testing::Test {
     return x.WaitForTopLevel("Sorvanta", 60s).has_value();
   }
 
+  // The set-up is done and frames are shown once the screen is no longer black.
+  static bool WaitForFrames(testsupport::XServer& x) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < end) {
+      XImage* image = XGetImage(x.Display(), x.Root(), 0, 0, 1024, 698, AllPlanes, ZPixmap);
+      bool lit = false;
+      if (image) {
+        for (int y = 0; y < 698 && !lit; y += 31)
+          for (int xx = 0; xx < 1024 && !lit; xx += 31) lit = (XGetPixel(image, xx, y) & 0xFFFFFF) != 0;
+        XDestroyImage(image);
+      }
+      if (lit) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
   static void ExpectCleanEnd(const testsupport::ChildResult& r, const std::string& what) {
     EXPECT_TRUE(r.exited) << what << " did not end the program; stderr: " << r.err;
     EXPECT_EQ(r.exitCode, 0) << what << "; stderr: " << r.err;
@@ -105,7 +123,7 @@ TEST_F(ShowFaults, AStopSignalEndsTheRunningShow) {
     ASSERT_TRUE(x.Ok());
     auto show = Start(x, {"/s"});
     ASSERT_TRUE(WaitForShowWindow(x)) << s.name;
-    std::this_thread::sleep_for(500ms);  // frames running
+    ASSERT_TRUE(WaitForFrames(x)) << s.name;
     ::kill(show->Pid(), s.number);
     ExpectCleanEnd(show->Wait(20s), s.name);
   }
@@ -116,7 +134,7 @@ TEST_F(ShowFaults, TheXServerGoingAwayEndsTheShowCleanly) {
   ASSERT_TRUE(x.Ok());
   auto show = Start(x, {"/s"});
   ASSERT_TRUE(WaitForShowWindow(x));
-  std::this_thread::sleep_for(1s);  // frames running
+  ASSERT_TRUE(WaitForFrames(x)) << "the hearth never appeared";
   x.Kill();
   const testsupport::ChildResult r = show->Wait(20s);
   ExpectCleanEnd(r, "the server's end");
