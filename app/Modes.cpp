@@ -1,5 +1,6 @@
 #include "app/Modes.h"
 
+#include "platform/posix/StopSignals.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -42,7 +43,11 @@ ModeRunners StandardModes() {
                      [](std::int32_t h) { RunPasswordChange(h); }};
 }
 
-int Main(int argc, char** argv) { return Main(argc, argv, StandardModes()); }
+int Main(int argc, char** argv) {
+  // Before any library could claim them: SIGTERM, SIGINT and SIGHUP end every mode the ordinary way.
+  posix::InstallStopHandlers();
+  return Main(argc, argv, StandardModes());
+}
 
 int Main(int argc, char** argv, const ModeRunners& modes) {
   try {

@@ -6,6 +6,7 @@
 
 #include "app/Modes.h"
 #include "assets/Assets.h"
+#include "platform/posix/StopSignals.h"
 #include "platform/vcl/Bmp.h"
 #include "platform/vcl/Forms.h"
 #include "platform/x11/ForeignWindow.h"
@@ -39,6 +40,7 @@ void RunPreview(std::int32_t handle) {
     const x11::WindowState state = window->State();
     if (state == x11::WindowState::Viewable) break;
     if (state == x11::WindowState::Gone || std::chrono::steady_clock::now() >= deadline) return;
+    if (posix::StopRequested()) return;
     vcl::Application().ProcessMessages();
     std::this_thread::sleep_for(kTestInterval);
   }

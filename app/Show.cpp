@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/Modes.h"
 #include "platform/sdl/Video.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
 #include "scene/Unit1.h"
 
 namespace app {
@@ -15,6 +17,16 @@ void RunShow() {
   if (!sdl::InstallWindowSystem()) {
     std::fputs("sorvanta: no display to show on (DISPLAY is not set, or its X server cannot be reached)\n",
                stderr);
+    return;
+  }
+
+  // A palette or high-colour display would show the hearth as a black window; say so instead.
+  if (const int bits = sdl::DesktopColourBits(); bits > 0 && bits < 24) {
+    app.ShowException(vcl::Exception("This display cannot show 32-bit colour: it has " +
+                                     std::to_string(bits) +
+                                     " bits per pixel. Sorvanta needs a true-colour display (24 bits per "
+                                     "pixel or more)."));
+    app.SetEventPump(nullptr);
     return;
   }
 

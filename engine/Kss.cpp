@@ -1,6 +1,8 @@
 // TKss: the component, opening and closing the display, the activation hooks and error reporting.
 #include "engine/Kss.h"
 
+#include <algorithm>
+
 #include "platform/ddraw/Backend.h"
 #include "platform/mm/MMSystem.h"
 
@@ -75,8 +77,13 @@ void TKss::SetEnabled(bool Value) {
   ClearBackSurface();
   FlipSurfaces();
   // The dialog's fader stores 0 to 256, 256 being full brightness with the display's own ramp
-  // left alone; any other level is written, so a dimmed setting takes effect.
-  if (FSettings.Brightness != 256) SetRGB(FSettings.Brightness);
+  // left alone; any other level is written, so a dimmed setting takes effect. A hand-edited level
+  // outside that range is shown as the nearest end of it (a level far above 256 would wash the
+  // hearth out to white); the stored level itself stays as the user wrote it.
+  const std::int32_t stored = FSettings.Brightness;
+  const std::int32_t shown = std::clamp<std::int32_t>(stored, 0, 256);
+  if (shown != 256) SetRGB(shown);
+  FSettings.Brightness = stored;
   SetMasterMixVolume(static_cast<std::uint32_t>(FSettings.SoundVolume));
 }
 

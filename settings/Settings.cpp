@@ -17,7 +17,17 @@ std::string KeyPath(std::string_view brandName, std::string_view ssName) {
 bool ReadRKey(const std::string& keyPath, const std::string& name, std::int32_t& value) {
   registry::TRegistry reg(registry::KEY_ALL_ACCESS);
   if (!reg.OpenKey(keyPath, false)) return false;
-  value = reg.ReadInteger(name);
+  try {
+    value = reg.ReadInteger(name);
+  } catch (const registry::ERegistryException&) {
+    // The message box names only the value; the user also needs the file and the way out.
+    const auto file = registry::KeyFile(keyPath);
+    std::fprintf(stderr,
+                 "sorvanta: \"%s\" in the settings file \"%s\" is missing or not a whole number; "
+                 "`sorvanta /c` and OK rewrite the file.\n",
+                 name.c_str(), file ? file->c_str() : keyPath.c_str());
+    throw;
+  }
   reg.CloseKey();
   return true;
 }
@@ -57,11 +67,44 @@ bool WriteAKey(const std::string& keyPath, const std::string& name, const std::s
   return WriteValue(keyPath, [&](registry::TRegistry& reg) { reg.WriteString(name, value); });
 }
 
+std::vector<registry::NamedValue> Named(const Values& v) {
+  std::vector<registry::NamedValue> named;
+  named.reserve(kFields.size());
+  for (const Field& f : kFields) {
+    if (f.integer)
+      named.push_back({std::string(f.name), v.*f.integer});
+    else
+      named.push_back({std::string(f.name), v.*f.text});
+  }
+  return named;
+}
+
+namespace {
+
+registry::WriteResult Write(const std::string& keyPath, std::span<const registry::NamedValue> values,
+                            registry::Existing existing, const char* consequence) {
+  registry::WriteResult result = registry::WriteValues(keyPath, values, existing);
+  if (!result.written)
+    std::fprintf(stderr, "sorvanta: the settings could not be saved to \"%s\": %s. %s\n",
+                 result.file.empty() ? keyPath.c_str() : result.file.c_str(), result.reason.c_str(),
+                 consequence);
+  return result;
+}
+
+}  // namespace
+
+registry::WriteResult WriteValues(const std::string& keyPath, std::span<const registry::NamedValue> values) {
+  return Write(keyPath, values, registry::Existing::Replace, "Nothing was changed.");
+}
+
 bool Load(const std::string& keyPath, Values& values) {
   std::int32_t brightness = 0;
   if (!ReadRKey(keyPath, std::string(kFields[0].name), brightness)) {
     values = Values{};
-    Save(keyPath, values);
+    // A first run started at the same moment, or the dialog, may have written the key since it
+    // was found missing: what they wrote stays.
+    Write(keyPath, Named(values), registry::Existing::Keep,
+          "The show goes on with the default settings; the next start tries again.");
     return false;
   }
   values.Brightness = brightness;
@@ -78,12 +121,8 @@ bool Load(const std::string& keyPath, Values& values) {
 }
 
 bool Save(const std::string& keyPath, const Values& values) {
-  bool all = true;
-  for (const Field& f : kFields) {
-    const std::string name(f.name);
-    all &= f.integer ? WriteRKey(keyPath, name, values.*f.integer) : WriteAKey(keyPath, name, values.*f.text);
-  }
-  return all;
+  const auto named = Named(values);
+  return WriteValues(keyPath, named).written;
 }
 
 }  // namespace settings

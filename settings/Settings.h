@@ -3,8 +3,12 @@
 // the four value operations and the mixer value of a volume level.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/registry/Registry.h"
 
 namespace settings {
 
@@ -64,13 +68,23 @@ inline constexpr std::array<Field, 12> kFields{{
     {"Port", nullptr, &Values::Port},
 }};
 
+// The twelve as named values, in their order.
+std::vector<registry::NamedValue> Named(const Values& values);
+
+// Writes `values` into the key as one change (a reader sees all of them or none; see
+// registry::WriteValues). On failure nothing is written and stderr says why, naming the file;
+// the result carries the reason too, for a dialog to show.
+registry::WriteResult WriteValues(const std::string& keyPath, std::span<const registry::NamedValue> values);
+
 // Reads "Brightness"; when the key exists, it and then the other eleven in their order go into
-// `values` (true). Otherwise it is a first run: `values` takes the defaults, which are written in
-// the same order, their results ignored (false). A read error stops at that value and propagates:
-// the values read before it are in `values`, the later ones keep what they held.
+// `values` (true). Otherwise it is a first run: `values` takes the defaults, which are written as
+// one change (a value another program has written meanwhile is kept); when they cannot be written
+// the show goes on with them in memory, stderr says so, and the next start tries again (false).
+// A read error stops at that value and propagates, with a line on stderr naming the settings file
+// and how to rewrite it: the values read before it are in `values`, the later ones keep what they held.
 bool Load(const std::string& keyPath, Values& values);
 
-// Writes all twelve in their order; true when every write succeeded.
+// Writes all twelve as one change; true when written.
 bool Save(const std::string& keyPath, const Values& values);
 
 // The mixer value 0 … 65535 of a volume level 0 … 256: (level × 65535) >> 8 in unsigned 32-bit

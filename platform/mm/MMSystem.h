@@ -19,6 +19,9 @@ std::uint32_t timeSetEvent(std::uint32_t delayMs, std::uint32_t resolution, LPTI
 // Stops the timer; returns only after a running tick has finished. Called from within a tick
 // it stops the timer without waiting for itself.
 MMRESULT timeKillEvent(std::uint32_t timerId);
+// Stops every running timer, each as timeKillEvent does; for an ending that has no time to find
+// its owners (the display server gone).
+void StopAllTimers();
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 std::uint32_t timeGetTime();
 

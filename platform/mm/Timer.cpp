@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/mm/MMSystem.h"
 #include "platform/mm/TimerSchedule.h"
@@ -102,6 +103,16 @@ MMRESULT timeKillEvent(std::uint32_t timerId) {
     t->thread.join();
   }
   return TIMERR_NOERROR;
+}
+
+void StopAllTimers() {
+  std::vector<std::uint32_t> ids;
+  {
+    Registry& r = Timers();
+    std::lock_guard lock(r.mutex);
+    for (const auto& [id, timer] : r.timers) ids.push_back(id);
+  }
+  for (std::uint32_t id : ids) timeKillEvent(id);
 }
 
 std::uint32_t timeGetTime() {

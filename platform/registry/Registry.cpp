@@ -15,6 +15,8 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -29,15 +31,26 @@ namespace {
 
 // A settings key is a dozen short values; anything this large is not one of ours.
 constexpr std::size_t kMaxKeyFileBytes = 1 << 20;
-// A writer holds the lock for one small file replacement; a holder that never lets go must not
-// stall the show's start for ever.
-constexpr auto kLockWait = std::chrono::seconds(10);
+// A writer holds the lock for one small file replacement (milliseconds, an fsync included); a
+// holder that does not let go within this bound is stuck or slow beyond use, and the show must not
+// wait on it: it goes on with what it has and a later start tries again.
+constexpr auto kLockWait = std::chrono::seconds(2);
 // Writing values needs KEY_SET_VALUE, making a key KEY_CREATE_SUB_KEY.
 constexpr std::uint32_t kSetValue = 0x2, kCreateSubKey = 0x4;
 
 constexpr const char* kHeader =
     "# Sorvanta settings: one key of the current user's hive. Integers are 32-bit whole numbers,\n"
     "# texts are strings. The file is rewritten on every change; comments are not kept.\n\n";
+
+// A line on stderr, said once per process: the show reads its key twice at start and a reason
+// that holds for one read holds for the next.
+void SayOnce(const std::string& line) {
+  static std::mutex mutex;
+  static std::set<std::string> said;
+  std::lock_guard lock(mutex);
+  if (!said.insert(line).second) return;
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 [[noreturn]] void Raise(const char* what, std::string_view name) {
   throw ERegistryException(std::string(what) + " '" + std::string(name) + "'");
@@ -112,17 +125,32 @@ class Fd {
 
 enum class FileRead { Ok, Missing, TooLarge, Failed };
 
-FileRead ReadWhole(const fs::path& file, std::string& text) {
+// `why` says what failed when the result is Failed.
+FileRead ReadWhole(const fs::path& file, std::string& text, std::string& why) {
   Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.Get() < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+  if (fd.Get() < 0) {
+    if (errno == ENOENT) return FileRead::Missing;
+    why = std::strerror(errno);
+    return FileRead::Failed;
+  }
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return FileRead::Failed;
+  if (::fstat(fd.Get(), &st) != 0) {
+    why = std::strerror(errno);
+    return FileRead::Failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+    return FileRead::Failed;
+  }
   text.clear();
   char buffer[8192];
   for (;;) {
     const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FileRead::Failed;
+    if (n < 0) {
+      why = std::strerror(errno);
+      return FileRead::Failed;
+    }
     if (n == 0) break;
     if (text.size() + static_cast<std::size_t>(n) > kMaxKeyFileBytes) return FileRead::TooLarge;
     text.append(buffer, static_cast<std::size_t>(n));
@@ -145,7 +173,10 @@ class KeyLock {
  public:
   bool Acquire(const fs::path& lockFile) {
     fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+      why_ = "its lock file \"" + lockFile.string() + "\" cannot be opened: " + std::strerror(errno);
+      return false;
+    }
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     auto pause = std::chrono::microseconds(200);
     for (;;) {
@@ -155,9 +186,16 @@ class KeyLock {
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::microseconds(10000));
     }
+    why_ = errno == EWOULDBLOCK
+               ? "another program has held its lock for more than " +
+                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kLockWait).count()) +
+                     " seconds"
+               : std::string("its lock cannot be taken: ") + std::strerror(errno);
     Release();
     return false;
   }
+  // Why Acquire failed.
+  const std::string& Why() const { return why_; }
   ~KeyLock() { Release(); }
 
  private:
@@ -166,6 +204,7 @@ class KeyLock {
     fd_ = -1;
   }
   int fd_ = -1;
+  std::string why_;
 };
 
 bool MakeFolders(const Location& where) {
@@ -205,7 +244,9 @@ bool WriteWhole(const Location& where, const toml::table& values) {
   const bool written = WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0 && fd.Close() &&
                        ::rename(temp.c_str(), where.file.c_str()) == 0;
   if (!written) {
+    const int error = errno;  // the reason, for the caller's message
     ::unlink(temp.c_str());
+    errno = error;
     return false;
   }
   return FsyncFolder(where.folders.back());
@@ -219,8 +260,9 @@ bool MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
 }
 
 // A key file that exists but is not a key is somebody's data: keep it under a new name and say so.
-// Called with the lock held. False when it could not be moved (then nothing may replace it).
-bool SetAside(const Location& where, const std::string& why) {
+// Called with the lock held. False when it could not be moved (then nothing may replace it); `why`
+// then also says why it could not be moved.
+bool SetAside(const Location& where, std::string& why) {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   ::gmtime_r(&now, &utc);
@@ -238,21 +280,27 @@ bool SetAside(const Location& where, const std::string& why) {
     }
     if (errno != EEXIST) break;
   }
-  std::fprintf(stderr,
-               "sorvanta: the settings file \"%s\" cannot be read: %s, and cannot be moved aside: %s.\n",
-               where.file.c_str(), why.c_str(), std::strerror(errno));
+  why += ", and it cannot be moved aside: ";
+  why += std::strerror(errno);
+  SayOnce("sorvanta: the settings file \"" + where.file.string() + "\" cannot be read: " + why + ".");
   return false;
 }
 
 enum class Load { Ok, Missing, Failed };
 
-Load LoadLocked(const Location& where, toml::table& values) {
-  std::string text, why;
-  switch (ReadWhole(where.file, text)) {
+void SayUnreadable(const Location& where, const std::string& why) {
+  SayOnce("sorvanta: the settings file \"" + where.file.string() + "\" cannot be read: " + why + ".");
+}
+
+// `why` says what failed when the result is Failed (and has been said on stderr).
+Load LoadLocked(const Location& where, toml::table& values, std::string& why) {
+  std::string text;
+  switch (ReadWhole(where.file, text, why)) {
     case FileRead::Missing:
       values = toml::table{};
       return Load::Missing;
     case FileRead::Failed:
+      SayUnreadable(where, why);
       return Load::Failed;
     case FileRead::TooLarge:
       why = "larger than " + std::to_string(kMaxKeyFileBytes) + " bytes";
@@ -270,20 +318,26 @@ Load LoadLocked(const Location& where, toml::table& values) {
 // under it, so that a writer's fresh file is never the one moved aside.
 Load LoadUnlocked(const Location& where, toml::table& values) {
   std::string text, why;
-  switch (ReadWhole(where.file, text)) {
+  switch (ReadWhole(where.file, text, why)) {
     case FileRead::Missing:
       return Load::Missing;
     case FileRead::Failed:
+      SayUnreadable(where, why);
       return Load::Failed;
     case FileRead::Ok:
       if (Parse(text, where.file, values, why)) return Load::Ok;
       break;
     case FileRead::TooLarge:
+      why = "larger than " + std::to_string(kMaxKeyFileBytes) + " bytes";
       break;
   }
   KeyLock lock;
-  if (!lock.Acquire(where.lock)) return Load::Failed;
-  return LoadLocked(where, values);
+  if (!lock.Acquire(where.lock)) {
+    SayOnce("sorvanta: the settings file \"" + where.file.string() + "\" cannot be read (" + why +
+            ") and cannot be set aside now: " + lock.Why() + ". It is left as it is.");
+    return Load::Failed;
+  }
+  return LoadLocked(where, values, why);
 }
 
 bool IsFolder(const fs::path& path) {
@@ -352,7 +406,8 @@ bool TRegistry::OpenKey(std::string_view keyPath, bool canCreate) {
       {
         KeyLock lock;
         if (!lock.Acquire(key->where.lock)) return false;
-        const Load now = LoadLocked(key->where, key->values);
+        std::string why;
+        const Load now = LoadLocked(key->where, key->values, why);
         if (now == Load::Failed) return false;
         if (now == Load::Missing && !WriteWhole(key->where, key->values)) return false;
       }
@@ -396,7 +451,8 @@ bool Store(const Location& where, const std::string& name, Value&& value, toml::
   KeyLock lock;
   if (!lock.Acquire(where.lock)) return false;
   toml::table fresh;
-  if (LoadLocked(where, fresh) == Load::Failed) return false;
+  std::string why;
+  if (LoadLocked(where, fresh, why) == Load::Failed) return false;
   fresh.insert_or_assign(name, std::forward<Value>(value));
   if (!WriteWhole(where, fresh)) return false;
   values = std::move(fresh);
@@ -415,6 +471,41 @@ void TRegistry::WriteString(std::string_view name, std::string_view value) {
   if (FKey == nullptr || (FAccess & kSetValue) == 0 ||
       !Store(FKey->where, vcl::Utf8FromAnsi(name), vcl::Utf8FromAnsi(value), FKey->values))
     Raise("Failed to set data for", name);
+}
+
+WriteResult WriteValues(std::string_view keyPath, std::span<const NamedValue> values, Existing existing) {
+  WriteResult result;
+  const auto where = Locate(keyPath);
+  if (!where) {
+    result.reason = "the key path cannot name a settings file";
+    return result;
+  }
+  result.file = where->file.string();
+  if (!MakeFolders(*where)) {
+    result.reason = std::string("its folder cannot be made: ") + std::strerror(errno);
+    return result;
+  }
+  KeyLock lock;
+  if (!lock.Acquire(where->lock)) {
+    result.reason = lock.Why();
+    return result;
+  }
+  toml::table fresh;
+  if (LoadLocked(*where, fresh, result.reason) == Load::Failed) return result;
+  for (const NamedValue& value : values) {
+    const std::string name = vcl::Utf8FromAnsi(value.name);
+    if (existing == Existing::Keep && fresh.contains(name)) continue;
+    if (const auto* number = std::get_if<std::int32_t>(&value.data))
+      fresh.insert_or_assign(name, static_cast<std::int64_t>(*number));
+    else
+      fresh.insert_or_assign(name, vcl::Utf8FromAnsi(std::get<std::string>(value.data)));
+  }
+  if (!WriteWhole(*where, fresh)) {
+    result.reason = std::string("it cannot be replaced: ") + std::strerror(errno);
+    return result;
+  }
+  result.written = true;
+  return result;
 }
 
 }  // namespace registry

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/vcl/SysUtils.h"
 
@@ -35,6 +37,30 @@ std::filesystem::path HiveDirectory();
 // leading "\" is allowed); a name must not be empty, ".", "..", longer than 200 bytes (as UTF-8), hold "/" or
 // NUL, or end in ".toml" or hold ".toml." (those are the key files' own names).
 std::optional<std::filesystem::path> KeyFile(std::string_view keyPath);
+
+// One value of a change written as a whole: a 32-bit integer or a text.
+struct NamedValue {
+  std::string name;
+  std::variant<std::int32_t, std::string> data;
+};
+
+// What to do with a value the key already holds: replace it, or keep it (a first run that another
+// program has just beaten keeps that program's values).
+enum class Existing { Replace, Keep };
+
+struct WriteResult {
+  bool written = false;
+  std::string file;    // the key file, for messages
+  std::string reason;  // why nothing was written; empty when written
+};
+
+// Writes `values` into the key at `keyPath` as one change, creating the key when missing: under
+// the key's lock the file is read, the values are set in their order and the whole file is
+// replaced at once, so a reader sees the key as it was or with every value, never with some.
+// Nothing at all is written when the lock cannot be had within a short wait, the file cannot be
+// read (or, damaged, cannot be set aside) or cannot be replaced; the result then says why.
+WriteResult WriteValues(std::string_view keyPath, std::span<const NamedValue> values,
+                        Existing existing = Existing::Replace);
 
 class TRegistry {
  public:

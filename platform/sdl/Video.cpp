@@ -1,15 +1,20 @@
 #include "platform/sdl/Video.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
+#include "platform/mm/MMSystem.h"
 #include "platform/sdl/EventPump.h"
 #include "platform/sdl/Failure.h"
 #include "platform/sdl/Window.h"
 #include "platform/vcl/Forms.h"
+#include "platform/x11/Connection.h"
 
 namespace sdl {
 
@@ -19,6 +24,18 @@ int g_videoState = 0;  // 0 not tried, 1 ready, -1 unavailable
 std::atomic<bool> g_ready{false};
 std::atomic<std::uint32_t> g_wakeType{0};
 std::atomic<bool> g_wakePending{false};
+
+// The X server has gone away under the window system (Xlib noticed it on the main thread, inside
+// an SDL call). Nothing of the window system may be used again and no destructor may run while the
+// frame thread could still draw: the frame timer is stopped first, then the program ends at once,
+// with 0 like every other ending. The server took the window and the cursor with it; the sound
+// device goes with the process.
+[[noreturn]] void OnServerLost() {
+  mm::StopAllTimers();
+  static const char line[] = "sorvanta: the display server has gone away; the show ends.\n";
+  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
+  ::_exit(0);
+}
 
 bool HaveDisplay() {
   // Without a display server SDL could fall back to the console's display hardware; a screen
@@ -54,6 +71,17 @@ bool EnsureVideo() {
 
 bool VideoReady() { return g_ready.load(); }
 
+int DesktopColourBits() {
+  if (!EnsureVideo()) return 0;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // SDL calls the format of a palette X screen unknown: ask the server itself.
+  if (driver && std::strcmp(driver, "x11") == 0) return x11::DefaultColourDepth();
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+  // Other window systems: SDL's own word on the desktop's format.
+  return SDL_BITSPERPIXEL(mode.format);
+}
+
 std::uint32_t WakeEventType() { return g_wakeType.load(); }
 
 void WakePump() {
@@ -67,6 +95,8 @@ void WakeSeen() { g_wakePending = false; }
 
 bool InstallWindowSystem() {
   if (!EnsureVideo()) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) x11::SetLostServerHandler(OnServerLost);
   vcl::SetWindowFactory([](vcl::TForm& form) { return MakeWindow(form); });
   vcl::Application().SetEventPump(&ThePump());
   return true;

@@ -13,6 +13,10 @@ bool VideoReady();
 // False (and nothing installed) when there is no display.
 bool InstallWindowSystem();
 
+// The colour depth of the desktop (bits per pixel of its display mode, 24 for a true-colour X
+// screen), 0 when it cannot be told. The show's pictures need true colour.
+int DesktopColourBits();
+
 // Wakes the event pump from any thread (at most one wake-up waits in SDL's queue at a time).
 void WakePump();
 // The pump's own event that WakePump posts, and the pump noting that it arrived.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/posix/StopSignals.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -176,13 +177,21 @@ bool TApplication::WaitForWork(int timeoutMs) {
   return false;
 }
 
+// A stop asked for by a signal ends the application as its main form's closing would.
+void TApplication::TerminateOnStop() {
+  if (posix::StopRequested() && !Terminated()) Terminate();
+}
+
 void TApplication::ProcessMessages() {
+  TerminateOnStop();
   if (FPump) FPump->Pump(0);
   RunPosted();
 }
 
 void TApplication::Run() {
-  while (!Terminated()) {
+  for (;;) {
+    TerminateOnStop();
+    if (Terminated()) break;
     RunPosted();
     bool busy = false;
     if (OnIdle) {

@@ -132,6 +132,7 @@ class TApplication : public TComponent {
 
  private:
   struct Pending;
+  void TerminateOnStop();
   void RunPosted();
   bool WaitForWork(int timeoutMs);
 

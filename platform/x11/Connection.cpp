@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <mutex>
 #include <vector>
@@ -25,6 +26,7 @@ std::vector<Connection*> gConnections;
 XErrorHandler gPreviousError = nullptr;
 XIOErrorHandler gPreviousIOError = nullptr;
 std::once_flag gInstalled;
+std::atomic<LostServerHandler> gLostServer{nullptr};
 
 Connection* Find(::Display* display) {
   for (Connection* c : gConnections)
@@ -58,6 +60,7 @@ int HandleIOError(::Display* display) {
     }
     previous = gPreviousIOError;
   }
+  if (LostServerHandler lost = gLostServer.load()) lost();
   return previous ? previous(display) : 0;
 }
 
@@ -66,6 +69,23 @@ int HandleIOError(::Display* display) {
 void HandleIOErrorExit(::Display* display, void*) {
   std::lock_guard lock(gMutex);
   if (Connection* c = Find(display)) c->FDead = true;
+}
+
+namespace {
+
+void InstallHandlers() {
+  std::call_once(gInstalled, [] {
+    std::lock_guard lock(gMutex);
+    gPreviousError = XSetErrorHandler(HandleError);
+    gPreviousIOError = XSetIOErrorHandler(HandleIOError);
+  });
+}
+
+}  // namespace
+
+void SetLostServerHandler(LostServerHandler handler) {
+  InstallHandlers();
+  gLostServer = handler;
 }
 
 Connection::Connection() {
@@ -81,11 +101,7 @@ Connection::Connection() {
   sigpending(&pending);
   FSigpipeWasPending = sigismember(&pending, SIGPIPE) == 1;
 
-  std::call_once(gInstalled, [] {
-    std::lock_guard lock(gMutex);
-    gPreviousError = XSetErrorHandler(HandleError);
-    gPreviousIOError = XSetIOErrorHandler(HandleIOError);
-  });
+  InstallHandlers();
   FDisplay = XOpenDisplay(nullptr);
   if (!FDisplay) return;
   {
@@ -154,13 +170,24 @@ bool Connection::WindowExists(::Window window) {
   return SyncErrors() == 0 && status != 0 && Ok();
 }
 
-bool Connection::WaitForEvents(int timeoutMs) {
+int DefaultColourDepth() {
+  Connection c;
+  if (!c.Ok()) return 0;
+  ::Display* d = c.Get();
+  const Visual* visual = DefaultVisual(d, DefaultScreen(d));
+  const int depth = DefaultDepth(d, DefaultScreen(d));
+  // A palette visual shows at most 2^depth colours, however deep it is.
+  if (visual && visual->c_class != TrueColor && visual->c_class != DirectColor) return std::min(depth, 8);
+  return depth;
+}
+
+bool Connection::WaitForEvents(int timeoutMs, int wakeFd) {
   if (!Alive()) return false;
   XFlush(FDisplay);
   if (XEventsQueued(FDisplay, QueuedAlready) > 0) return Ok();
-  pollfd fd{ConnectionNumber(FDisplay), POLLIN, 0};
-  poll(&fd, 1, timeoutMs);
-  if (fd.revents != 0 && Alive()) XEventsQueued(FDisplay, QueuedAfterReading);
+  pollfd fds[2] = {{ConnectionNumber(FDisplay), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
+  if (fds[0].revents != 0 && Alive()) XEventsQueued(FDisplay, QueuedAfterReading);
   return Ok();
 }
 

@@ -10,6 +10,17 @@
 
 namespace x11 {
 
+// Called, on the thread that noticed it, when the server of a display that is not one of these
+// connections (the window system's own) has gone away. It must not return: Xlib would end the
+// process at once. Replaces Xlib's default ending for those displays.
+using LostServerHandler = void (*)();
+void SetLostServerHandler(LostServerHandler handler);
+
+// The colour depth of the default visual of DISPLAY's default screen (the visual the window system
+// makes its windows with): 24 for true colour, 16 for high colour, 8 for a palette. 0 when there is no
+// display.
+int DefaultColourDepth();
+
 class Connection {
  public:
   // Opens the display named by DISPLAY; Ok() is false when there is none or it cannot be reached.
@@ -33,9 +44,9 @@ class Connection {
   // True when the window exists on this server (checked under the error trap).
   bool WindowExists(::Window window);
 
-  // Waits up to timeoutMs for events on the connection; false when the server has gone away.
-  // Afterwards XPending tells what has arrived.
-  bool WaitForEvents(int timeoutMs);
+  // Waits up to timeoutMs for events on the connection, or until `wakeFd` (when not -1) becomes
+  // readable; false when the server has gone away. Afterwards XPending tells what has arrived.
+  bool WaitForEvents(int timeoutMs, int wakeFd = -1);
 
  private:
   friend int HandleError(::Display*, XErrorEvent*);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
+#include "platform/posix/StopSignals.h"
 #include "platform/x11/Connection.h"
 
 namespace x11 {
@@ -225,15 +226,17 @@ class Box {
     FC.SyncErrors();
   }
 
+  // Also ends, at once, when the program is asked to stop (SIGTERM, SIGINT, SIGHUP): nobody may
+  // be there to press OK, and the program's end must not wait for anyone.
   void Run() {
     bool done = false;
-    while (!done) {
+    while (!done && !posix::StopRequested()) {
       while (!done && FC.Alive() && XPending(FD) > 0) {
         XEvent event;
         XNextEvent(FD, &event);
         done = Handle(event);
       }
-      if (done || !FC.WaitForEvents(1000)) break;
+      if (done || posix::StopRequested() || !FC.WaitForEvents(1000, posix::StopDescriptor())) break;
     }
   }
 

@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, GammaFailure,
 struct StoredRow {
   std::int32_t stored;
   int writes;
+  std::int32_t shown;  // the level of the ramp written: the stored one brought into 0 … 256
 };
 
 class StoredBrightness : public EngineTest, public ::testing::WithParamInterface<StoredRow> {};
@@ -137,13 +138,16 @@ TEST_P(StoredBrightness, IsWrittenAtStartWhenItIsNotFull) {
   EXPECT_EQ(kss->Brightness(), GetParam().stored);
   EXPECT_EQ(Control().GammaWrites(), GetParam().writes);
   if (GetParam().writes > 0) {
-    EXPECT_EQ(Control().LastGammaRamp().green, Ramp(GetParam().stored));
+    EXPECT_EQ(Control().LastGammaRamp().green, Ramp(GetParam().shown));
   }
 }
 
+// A hand-edited level past either end is shown as that end, and the stored level is kept.
 INSTANTIATE_TEST_SUITE_P(Levels, StoredBrightness,
-                         ::testing::Values(StoredRow{0, 1}, StoredRow{128, 1}, StoredRow{255, 1},
-                                           StoredRow{256, 0}, StoredRow{257, 1}, StoredRow{400, 1}));
+                         ::testing::Values(StoredRow{0, 1, 0}, StoredRow{128, 1, 128}, StoredRow{255, 1, 255},
+                                           StoredRow{256, 0, 256}, StoredRow{257, 0, 256},
+                                           StoredRow{400, 0, 256}, StoredRow{100000, 0, 256},
+                                           StoredRow{-5, 1, 0}, StoredRow{-2147483647 - 1, 1, 0}));
 
 }  // namespace
 }  // namespace engine::testing
