@@ -39,13 +39,9 @@ std::string ValidUtf8(std::string_view text);
 // Appends the UTF-8 bytes of a code point (a surrogate or a value past U+10FFFF as U+FFFD).
 void AppendUtf8(std::string& out, char32_t code);
 
-// Windows-1252, the code page texts were read in before: its characters as Unicode code points.
-// The five bytes it leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control
-// characters of the same number. -1: no byte for that character.
-char32_t UnicodeFromCp1252(std::uint8_t byte);
-int Cp1252FromUnicode(char32_t c);
+// Texts crossing to and from places that require valid UTF-8 (the hive's TOML files, the X window
+// system's names, the toolkit). The code page is UTF-8, so both only mend malformed sequences.
 std::string Utf8FromAnsi(std::string_view text);
-// Valid UTF-8 in (invalid sequences read as "?"); a character without a code page byte reads as "?".
 std::string AnsiFromUtf8(std::string_view text);
 
 // Limits on what ToUtf8 accepts: a charset name longer than any registered one is no charset, and

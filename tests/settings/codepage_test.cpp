@@ -15,6 +15,8 @@ std::string Bytes(const char* s, std::size_t n) {
 }
 }  // namespace
 
+TEST(CodePage, TheCodePageIsUtf8) { EXPECT_EQ(kCodePage, "UTF-8"); }
+
 TEST(CodePage, CharactersReadFromTheFront) {
   struct Case {
     std::string text;
@@ -81,6 +83,9 @@ TEST(CodePage, MalformedSequencesAreMendedWithReplacementCharacters) {
     EXPECT_EQ(ValidUtf8(c.in), c.out) << testing::PrintToString(c.in);
     EXPECT_EQ(IsUtf8(c.in), c.in == c.out) << testing::PrintToString(c.in);
     EXPECT_TRUE(IsUtf8(ValidUtf8(c.in)));
+    // Both crossings of the code page are the same mending.
+    EXPECT_EQ(Utf8FromAnsi(c.in), c.out);
+    EXPECT_EQ(AnsiFromUtf8(c.in), c.out);
   }
 }
 
@@ -155,38 +160,4 @@ TEST(CodePage, LongTextsConvertWhole) {
   EXPECT_EQ(out->size(), cyrillic.size() * 2);  // every letter two bytes, none lost at a buffer's edge
   EXPECT_TRUE(IsUtf8(*out));
   EXPECT_EQ(out->substr(0, 2), "\xD0\x90");  // А
-}
-
-TEST(CodePage, EveryByteComesBackThroughUtf8) {
-  std::string everyByte;
-  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
-  const std::string utf8 = Utf8FromAnsi(everyByte);
-  EXPECT_EQ(AnsiFromUtf8(utf8), everyByte);
-  EXPECT_GT(utf8.size(), everyByte.size());
-}
-
-TEST(CodePage, CharactersMapToTheirBytes) {
-  struct Case {
-    const char* ansi;
-    const char* utf8;
-  } cases[] = {{"plain ASCII", "plain ASCII"}, {"\x80", "\xE2\x82\xAC"},  // euro sign
-               {"\x9F", "\xC5\xB8"},                                      // Y with diaeresis
-               {"\x81", "\xC2\x81"},  // unassigned: the control character of that number
-               {"Z\xFCrich", "Z\xC3\xBCrich"}, {"\xFF", "\xC3\xBF"}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(Utf8FromAnsi(c.ansi), c.utf8) << c.ansi;
-    EXPECT_EQ(AnsiFromUtf8(c.utf8), c.ansi) << c.ansi;
-  }
-}
-
-TEST(CodePage, CharactersOutsideTheCodePageReadAsQuestionMarks) {
-  struct Case {
-    std::string utf8, ansi;
-  } cases[] = {{"\xE4\xB8\xAD\xE6\x96\x87", "??"},  // two CJK characters
-               {"a\xF0\x9F\x94\xA5z", "a?z"},       // a four-byte character
-               {"\xC2\x80", "?"},                   // a control character the code page has no byte for
-               {"\xC3", "?"},                       // cut short
-               {"\xE2\x82", "?"},
-               {std::string("\xC3x", 2), "?x"}};
-  for (const auto& c : cases) EXPECT_EQ(AnsiFromUtf8(c.utf8), c.ansi) << c.utf8;
 }
