@@ -45,7 +45,9 @@ Faces& TheFaces() {
   return *faces;
 }
 
-long RoundDiv(long long a, long long b) { return static_cast<long>((2 * a + b) / (2 * b)); }
+long RoundDiv(long long a, long long b) {
+  return static_cast<long>((2 * a + b) / (2 * b));
+}
 
 // Reads the metrics a cell height is measured in: the Windows ascent and descent, or the
 // horizontal header's when the face carries no Windows metrics.
@@ -82,9 +84,11 @@ Face* OpenBuiltIn(Faces& all) {
   const auto bytes = assets::Find("LiberationSans-Bold");
   if (bytes.empty() || (!all.library && FT_Init_FreeType(&all.library) != 0)) return nullptr;
   FT_Face ft = nullptr;
-  if (FT_New_Memory_Face(all.library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &ft) != 0) return nullptr;
-  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
-                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  if (FT_New_Memory_Face(all.library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &ft) != 0)
+    return nullptr;
+  hb_blob_t* blob =
+      hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
+                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   all.builtIn = Open(all.library, blob, ft, 0);
   hb_blob_destroy(blob);
   if (!all.builtIn) FT_Done_Face(ft);
@@ -157,17 +161,22 @@ Face* OpenCandidate(Faces& all, Candidate& c) {
 }  // namespace
 
 int Face::PixelSizeForCell(int cell) const {
-  return static_cast<int>(std::max<long>(1, RoundDiv(static_cast<long long>(cell) * unitsPerEm, winAscent + winDescent)));
+  return static_cast<int>(
+      std::max<long>(1, RoundDiv(static_cast<long long>(cell) * unitsPerEm, winAscent + winDescent)));
 }
 
-unsigned Face::IndexOf(char32_t c) const { return FT_Get_Char_Index(ft, c); }
+unsigned Face::IndexOf(char32_t c) const {
+  return FT_Get_Char_Index(ft, c);
+}
 
 std::mutex& FaceLock() {
   static std::mutex* lock = new std::mutex;
   return *lock;
 }
 
-Face* BuiltInFace() { return OpenBuiltIn(TheFaces()); }
+Face* BuiltInFace() {
+  return OpenBuiltIn(TheFaces());
+}
 
 Face* FaceFor(char32_t c) {
   Faces& all = TheFaces();

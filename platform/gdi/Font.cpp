@@ -50,7 +50,9 @@ Font* Lookup(FontTable& t, int height) {
   return nullptr;
 }
 
-long RoundDiv(long long a, long long b) { return static_cast<long>((2 * a + b) / (2 * b)); }
+long RoundDiv(long long a, long long b) {
+  return static_cast<long>((2 * a + b) / (2 * b));
+}
 
 }  // namespace
 
@@ -59,7 +61,7 @@ struct Font::Cache {
   std::vector<std::pair<const Face*, int>> sizes;  // pixel size per face
   std::vector<const Face*> faceNumbers;
   std::unordered_map<std::uint64_t, const Glyph*> glyphIndex;  // face number << 32 | glyph index
-  std::deque<Glyph> glyphs;                                     // never moves an element
+  std::deque<Glyph> glyphs;                                    // never moves an element
   std::vector<std::unique_ptr<std::uint8_t[]>> blocks;
   std::uint8_t* block = nullptr;  // the block small glyphs go into
   std::size_t blockUsed = 0;
@@ -90,8 +92,8 @@ struct Font::Cache {
       blockUsed += size;
     }
     for (int row = 0; row < r.rows; ++row)
-      std::memcpy(to + static_cast<std::size_t>(row) * r.width, r.bitmap + static_cast<std::ptrdiff_t>(row) * r.pitch,
-                  static_cast<std::size_t>(r.width));
+      std::memcpy(to + static_cast<std::size_t>(row) * r.width,
+                  r.bitmap + static_cast<std::ptrdiff_t>(row) * r.pitch, static_cast<std::size_t>(r.width));
     return to;
   }
 
@@ -111,7 +113,8 @@ struct Font::Cache {
     while (layouts.size() > 1 && (layouts.size() > kMaxLayouts || glyphTotal > kMaxLayoutGlyphs)) {
       auto oldest = layouts.end();
       for (auto it = layouts.begin(); it != layouts.end(); ++it)
-        if (it->second.layout.get() != keep && (oldest == layouts.end() || it->second.lastUse < oldest->second.lastUse))
+        if (it->second.layout.get() != keep &&
+            (oldest == layouts.end() || it->second.lastUse < oldest->second.lastUse))
           oldest = it;
       if (oldest == layouts.end()) return;
       glyphTotal -= oldest->second.layout->glyphs.size();
@@ -206,7 +209,8 @@ class FontMaker {
     font->FCache = new Font::Cache;
     font->FPixelSize = static_cast<int>(ppem);
     font->FCellHeight = static_cast<int>(cell);
-    font->FAscent = static_cast<int>(std::clamp<long long>(RoundDiv(face.winAscent * ppem, face.unitsPerEm), 0, cell));
+    font->FAscent =
+        static_cast<int>(std::clamp<long long>(RoundDiv(face.winAscent * ppem, face.unitsPerEm), 0, cell));
     // The built-in face is drawn at the size the cell asks for, whatever its rounding.
     font->FCache->sizes.emplace_back(&face, font->FPixelSize);
     // Printable ASCII read straight from the built-in face; the other slots hold the
@@ -216,7 +220,8 @@ class FontMaker {
     if (!box) box = &kNothing;
     int minLeft = 0, maxRight = 0;
     for (int c = 0; c < 128; ++c) {
-      const Glyph* g = c >= 0x20 && c < 0x7F ? font->GlyphOf(face, face.IndexOf(static_cast<char32_t>(c))) : box;
+      const Glyph* g =
+          c >= 0x20 && c < 0x7F ? font->GlyphOf(face, face.IndexOf(static_cast<char32_t>(c))) : box;
       font->FDirect[c] = g ? g : box;
       minLeft = std::min(minLeft, font->FDirect[c]->left);
       maxRight = std::max(maxRight, font->FDirect[c]->left + font->FDirect[c]->width);

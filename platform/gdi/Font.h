@@ -24,7 +24,7 @@ struct Glyph {
   std::int32_t top = 0;    // from the baseline up to the bitmap's first row
   std::int32_t width = 0;  // columns of coverage (also the row stride)
   std::int32_t rows = 0;
-  std::int32_t advance = 0;  // whole pixels, hinted
+  std::int32_t advance = 0;                // whole pixels, hinted
   const std::uint8_t* coverage = nullptr;  // rows × width bytes of 8-bit coverage; never freed
 };
 

@@ -16,14 +16,19 @@ struct Box {
   std::int64_t left = 0, top = 0, right = 0, bottom = 0;
   bool Empty() const { return right <= left || bottom <= top; }
   Box Meet(const Box& o) const {
-    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+            std::min(bottom, o.bottom)};
   }
 };
 
-bool Usable(const Bits& b) { return b.pixels && b.width > 0 && b.height > 0 && b.pitch >= b.width; }
+bool Usable(const Bits& b) {
+  return b.pixels && b.width > 0 && b.height > 0 && b.pitch >= b.width;
+}
 
 // The pixels a context may write: none when its memory is not usable.
-Box Drawable(const DC& dc) { return Usable(dc.bits) ? Box{0, 0, dc.bits.width, dc.bits.height} : Box{}; }
+Box Drawable(const DC& dc) {
+  return Usable(dc.bits) ? Box{0, 0, dc.bits.width, dc.bits.height} : Box{};
+}
 
 bool Inside(const DC* dc, int x, int y) {
   return dc && Usable(dc->bits) && x >= 0 && y >= 0 && x < dc->bits.width && y < dc->bits.height;
@@ -34,7 +39,9 @@ std::uint32_t* PixelAt(const Bits& b, std::int64_t x, std::int64_t y) {
 }
 
 // round(v / 255) for v in 0 … 255 * 255.
-constexpr std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+constexpr std::uint32_t Div255(std::uint32_t v) {
+  return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
 
 std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t a) {
   const std::uint32_t na = 255 - a;
@@ -51,7 +58,8 @@ void Fill(const Bits& bits, const Box& box, std::uint32_t pixel) {
   }
 }
 
-void DrawGlyph(const Bits& bits, const Glyph& g, std::int64_t x, std::int64_t y, const Box& area, std::uint32_t pixel) {
+void DrawGlyph(const Bits& bits, const Glyph& g, std::int64_t x, std::int64_t y, const Box& area,
+               std::uint32_t pixel) {
   const Box box = Box{x, y, x + g.width, y + g.rows}.Meet(area);
   if (box.Empty()) return;
   for (std::int64_t py = box.top; py < box.bottom; ++py) {
@@ -67,7 +75,9 @@ void DrawGlyph(const Bits& bits, const Glyph& g, std::int64_t x, std::int64_t y,
   }
 }
 
-Font* FontOf(const DC& dc) { return dc.font ? dc.font : DefaultFont(); }
+Font* FontOf(const DC& dc) {
+  return dc.font ? dc.font : DefaultFont();
+}
 
 std::int64_t SpacedWidth(const int* dx, std::size_t length) {
   std::int64_t w = 0;
@@ -97,8 +107,8 @@ void DrawDirect(const Bits& bits, const Font& font, std::int64_t x, std::int64_t
 
 // A shaped text. Only the glyphs that can reach into the area are visited: the pens never go
 // back, so the first one is found by halving and the walk ends past the area's right edge.
-void DrawLayout(const Bits& bits, const Layout& layout, std::int64_t x, std::int64_t baseline, const Box& area,
-                std::uint32_t pixel) {
+void DrawLayout(const Bits& bits, const Layout& layout, std::int64_t x, std::int64_t baseline,
+                const Box& area, std::uint32_t pixel) {
   const auto& glyphs = layout.glyphs;
   auto it = std::partition_point(glyphs.begin(), glyphs.end(), [&](const PlacedGlyph& p) {
     return x + p.pen + layout.inkHigh <= area.left;
@@ -109,14 +119,15 @@ void DrawLayout(const Bits& bits, const Layout& layout, std::int64_t x, std::int
 
 // A shaped text with the caller's advance for each byte: a glyph stands where the advances of the
 // bytes before its character put it, moved as shaping moved it within its cluster.
-void DrawLayoutSpaced(const Bits& bits, const Layout& layout, std::int64_t x, std::int64_t baseline, const Box& area,
-                      std::uint32_t pixel, const int* dx) {
+void DrawLayoutSpaced(const Bits& bits, const Layout& layout, std::int64_t x, std::int64_t baseline,
+                      const Box& area, std::uint32_t pixel, const int* dx) {
   std::size_t upTo = 0;
   std::int64_t sum = 0;
   for (const PlacedGlyph& p : layout.glyphs) {
     if (p.cluster < upTo) upTo = 0, sum = 0;  // a right-to-left run goes back
     while (upTo < p.cluster) sum += dx[upTo++];
-    DrawGlyph(bits, *p.glyph, x + sum + (p.x - p.pen) + p.glyph->left, baseline + p.y - p.glyph->top, area, pixel);
+    DrawGlyph(bits, *p.glyph, x + sum + (p.x - p.pen) + p.glyph->left, baseline + p.y - p.glyph->top, area,
+              pixel);
   }
 }
 
@@ -134,7 +145,9 @@ bool Draw(DC& dc, int x, int y, const char* text, std::size_t length, const Box*
   std::shared_ptr<const Layout> layout;
   if (!direct && !(layout = font->LayoutOf(text, length))) return false;
   if (dc.bkMode == OPAQUE) {
-    const std::int64_t width = dx ? SpacedWidth(dx, length) : direct ? DirectWidth(*font, text, length) : layout->width;
+    const std::int64_t width = dx       ? SpacedWidth(dx, length)
+                               : direct ? DirectWidth(*font, text, length)
+                                        : layout->width;
     const Box cell{x, y, x + width, static_cast<std::int64_t>(y) + font->CellHeight()};
     const Box fill = cell.Meet(area);
     if (!fill.Empty()) Fill(dc.bits, fill, PixelFromColor(dc.bkColor));
@@ -168,7 +181,9 @@ HFONT SelectObject(HDC dc, HFONT font) {
 }
 
 // Fonts are shared for the life of the process: deleting one only ends the caller's use of it.
-bool DeleteObject(HFONT font) { return font != nullptr; }
+bool DeleteObject(HFONT font) {
+  return font != nullptr;
+}
 
 int SetBkMode(HDC dc, int mode) {
   if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;

@@ -21,7 +21,9 @@ inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 constexpr std::uint32_t PixelFromColor(COLORREF c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-constexpr COLORREF ColorFromPixel(std::uint32_t p) { return PixelFromColor(p & 0xFFFFFF); }
+constexpr COLORREF ColorFromPixel(std::uint32_t p) {
+  return PixelFromColor(p & 0xFFFFFF);
+}
 
 inline constexpr int TRANSPARENT = 1, OPAQUE = 2;
 inline constexpr std::uint32_t ETO_CLIPPED = 0x4;

@@ -22,7 +22,9 @@ struct Run {
   FriBidiLevel level = 0;
 };
 
-bool Control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+bool Control(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
 
 // Joiners and variation selectors: they steer the shaping of their neighbours and draw nothing.
 bool Steering(char32_t c) {
@@ -39,7 +41,9 @@ bool Attached(hb_unicode_funcs_t* unicode, char32_t c) {
 }
 
 // Rounds 26.6 fixed point to whole pixels.
-std::int64_t Pixels(std::int64_t v) { return (v + 32) >> 6; }
+std::int64_t Pixels(std::int64_t v) {
+  return (v + 32) >> 6;
+}
 
 // Owns a HarfBuzz buffer for one shaping.
 struct Buffer {
@@ -120,9 +124,11 @@ std::shared_ptr<Layout> Shaper::Make(Font& font, std::string_view text) {
   fribidi_get_bidi_types(fribidiChars, length, types.data());
   fribidi_get_bracket_types(fribidiChars, length, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_LTR;
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) == 0)
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) ==
+      0)
     std::fill(levels.begin(), levels.end(), 0);
-  for (std::size_t i = n; i-- > 0 && FRIBIDI_IS_EXPLICIT_OR_BN_OR_WS(types[i]);) levels[i] = 0;  // trailing space
+  for (std::size_t i = n; i-- > 0 && FRIBIDI_IS_EXPLICIT_OR_BN_OR_WS(types[i]);)
+    levels[i] = 0;  // trailing space
 
   std::vector<Run> runs;
   for (std::size_t i = 0; i < n; ++i) {
@@ -147,7 +153,8 @@ std::shared_ptr<Layout> Shaper::Make(Font& font, std::string_view text) {
       }
       std::size_t j = i;
       while (j < runs.size() && runs[j].level >= level) ++j;
-      std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
+      std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i),
+                   runs.begin() + static_cast<std::ptrdiff_t>(j));
       i = j;
     }
 
@@ -168,8 +175,9 @@ std::shared_ptr<Layout> Shaper::Make(Font& font, std::string_view text) {
     hb_font_set_scale(hbFont, pixelSize * 64, pixelSize * 64);
     hb_font_set_ppem(hbFont, static_cast<unsigned>(pixelSize), static_cast<unsigned>(pixelSize));
     hb_buffer_clear_contents(buffer.buffer);
-    hb_buffer_add_utf32(buffer.buffer, reinterpret_cast<const std::uint32_t*>(chars.data()), static_cast<int>(n),
-                        static_cast<unsigned>(run.start), static_cast<int>(run.end - run.start));
+    hb_buffer_add_utf32(buffer.buffer, reinterpret_cast<const std::uint32_t*>(chars.data()),
+                        static_cast<int>(n), static_cast<unsigned>(run.start),
+                        static_cast<int>(run.end - run.start));
     hb_buffer_set_direction(buffer.buffer, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer.buffer, run.script == HB_SCRIPT_INVALID ? HB_SCRIPT_COMMON : run.script);
     const bool plain = run.face == builtIn;
@@ -183,8 +191,8 @@ std::shared_ptr<Layout> Shaper::Make(Font& font, std::string_view text) {
       const hb_position_t plainAdvance = hb_font_get_glyph_h_advance(hbFont, infos[k].codepoint);
       // Where shaping kept the glyph's own advance, the hinted one is used, as the face always
       // measured; where it changed it (marks, joined forms), shaping's word holds.
-      const std::int64_t advance =
-          g && positions[k].x_advance == plainAdvance ? std::int64_t{g->advance} * 64 : positions[k].x_advance;
+      const std::int64_t advance = g && positions[k].x_advance == plainAdvance ? std::int64_t{g->advance} * 64
+                                                                               : positions[k].x_advance;
       PlacedGlyph placed;
       placed.cluster = bytes[std::min<std::size_t>(infos[k].cluster, n - 1)];
       placed.x = static_cast<std::int32_t>(Pixels(pen + positions[k].x_offset));

@@ -66,16 +66,13 @@ TEST_F(Registry, ValuesComeBackAsWritten) {
   std::string everyAsciiByte;
   for (int b = 0; b < 128; ++b) everyAsciiByte += static_cast<char>(b);
   const std::int32_t numbers[] = {0, -1, 1, 256, INT32_MAX, INT32_MIN};
-  const std::string texts[] = {"",
-                               "f",
-                               "http://news.google.com/news?ned=us&topic=w&output=rss",
-                               "quote\" apostrophe' backslash\\ \"\"\" '''",
-                               "two\nlines\r\ttab",
-                               "Z\xC3\xBCrich \xE2\x82\xAC \xC5\xB8",
-                               everyAsciiByte,
-                               // «Zürich – Москва – 東京», and a character beyond the first plane
-                               "Z\xC3\xBCrich \xE2\x80\x93 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE2\x80\x93 "
-                               "\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x94\xA5"};
+  const std::string texts[] = {
+      "", "f", "http://news.google.com/news?ned=us&topic=w&output=rss",
+      "quote\" apostrophe' backslash\\ \"\"\" '''", "two\nlines\r\ttab",
+      "Z\xC3\xBCrich \xE2\x82\xAC \xC5\xB8", everyAsciiByte,
+      // «Zürich – Москва – 東京», and a character beyond the first plane
+      "Z\xC3\xBCrich \xE2\x80\x93 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE2\x80\x93 "
+      "\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x94\xA5"};
   TRegistry writer;
   ASSERT_TRUE(writer.OpenKey(kShowKey, true));
   for (std::size_t i = 0; i < std::size(numbers); ++i)
@@ -96,8 +93,9 @@ TEST_F(Registry, ValuesComeBackAsWritten) {
                       "rich \xE2\x82\xAC"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("Caf\xC3\xA9"), std::string::npos) << text;
 }
