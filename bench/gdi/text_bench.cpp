@@ -100,9 +100,11 @@ BENCHMARK(BM_CreateSharedFont);
 std::string TickerLine(bool mixed) {
   const std::string latin = "Sorvanta news: the hearth burns on through the long winter night +++ ";
   const std::string several =
-      "Sorvanta \xD0\xBD\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8 \xD0\xB8\xD0\xB7 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD1\x8B "
+      "Sorvanta \xD0\xBD\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8 \xD0\xB8\xD0\xB7 "
+      "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD1\x8B "
       "\xD8\xA3\xD8\xAE\xD8\xA8\xD8\xA7\xD8\xB1 \xD8\xA7\xD9\x84\xD9\x8A\xD9\x88\xD9\x85 "
-      "\xE4\xBB\x8A\xE6\x97\xA5\xE3\x81\xAE\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE3\x82\xB9 \xE5\x8C\x97\xE4\xBA\xAC "
+      "\xE4\xBB\x8A\xE6\x97\xA5\xE3\x81\xAE\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC\xE3\x82\xB9 "
+      "\xE5\x8C\x97\xE4\xBA\xAC "
       "caf\xC3\xA9 +++ ";
   std::string line;
   std::size_t characters = 0;
@@ -156,6 +158,11 @@ void BM_TickerLineFirstDraw(benchmark::State& state) {
   state.SetLabel(std::string(state.range(0) ? "mixed scripts" : "plain Latin") +
                  (state.range(1) ? ", new size" : ", known glyphs"));
 }
-BENCHMARK(BM_TickerLineFirstDraw)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickerLineFirstDraw)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
