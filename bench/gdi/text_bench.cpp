@@ -146,7 +146,8 @@ void BM_TickerLineFirstDraw(benchmark::State& state) {
   Surface s;
   const std::string base = TickerLine(state.range(0) != 0);
   static int height = 100;
-  int n = 0, offset = 0;
+  static int n = 0;  // every line new, across repetitions too
+  int offset = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::string line = base + std::to_string(n++);
