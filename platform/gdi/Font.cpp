@@ -157,6 +157,7 @@ const Glyph* Font::GlyphOf(Face& face, unsigned index) {
 }
 
 bool Font::Direct(const char* text, std::size_t length) {
+  if (length > kMaxDirect) return false;
   for (std::size_t i = 0; i < length; ++i)
     if (text[i] < 0x20 || text[i] > 0x7E) return false;
   return true;

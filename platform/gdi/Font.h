@@ -5,8 +5,10 @@
 // the desktop's fonts (fontconfig), and each text is shaped once (HarfBuzz, with FriBidi's levels)
 // into a Layout: glyphs in visual order with their pixel places. Layouts are cached per distinct
 // text, so a frame that draws the texts of the frame before only looks them up, draws and
-// allocates nothing. Printable ASCII needs no shaping with the built-in face (it has no kerning or
-// ligatures switched on), so such texts skip the cache and read the face's glyphs directly.
+// allocates nothing. Short printable ASCII (the clock's pieces, the overlays) needs no shaping
+// with the built-in face (no kerning or ligatures are switched on), so such texts skip the cache
+// and read the face's glyphs directly; a long line goes through the cache, so that measuring it
+// and finding its glyphs inside a clip rectangle cost the same whatever its length.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +57,9 @@ class Font {
   int CellHeight() const { return FCellHeight; }
   int Ascent() const { return FAscent; }
 
-  // Printable ASCII (0x20 … 0x7E) is drawn glyph by glyph from the built-in face.
+  // Printable ASCII (0x20 … 0x7E) up to kMaxDirect bytes is drawn glyph by glyph from the built-in
+  // face; it comes out exactly as its shaped layout would.
+  static constexpr std::size_t kMaxDirect = 64;
   static bool Direct(const char* text, std::size_t length);
   const Glyph& DirectGlyph(char c) const { return *FDirect[static_cast<unsigned char>(c) & 0x7F]; }
   // The smallest left bearing of the direct glyphs (drawing can stop once the pen is past the clip

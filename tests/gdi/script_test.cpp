@@ -313,3 +313,34 @@ TEST(Script, ALongLineThroughItsClipShowsWhatTheWholeLineShows) {
     EXPECT_TRUE(clipped.GuardIntact());
   }
 }
+
+// Short ASCII texts are drawn glyph by glyph, long ones through their shaped layout: both come out
+// the same, pixel for pixel and in width.
+TEST(Script, LongAsciiLinesLookAsTheirShortPiecesDo) {
+  std::string line;
+  for (char a = 0x20; a < 0x7F; ++a)
+    for (char b : {'A', 'V', 'f', 'i', 'l', 'T', 'o', '.', ' ', '7', 'W', 'y'}) line += {a, b};
+  ASSERT_GT(line.size(), Font::kMaxDirect * 10);
+  DC dc;
+  SelectObject(&dc, Arial(kHeight));
+  SIZE whole{};
+  ASSERT_TRUE(GetTextExtentPoint32A(&dc, line.data(), static_cast<int>(line.size()), &whole));
+  Canvas shaped(whole.cx + 8, 30), pieces(whole.cx + 8, 30);
+  for (Canvas* c : {&shaped, &pieces}) {
+    SelectObject(&c->dc, Arial(kHeight));
+    SetBkMode(&c->dc, TRANSPARENT);
+    SetTextColor(&c->dc, RGB(255, 255, 255));
+  }
+  ASSERT_TRUE(TextOutA(&shaped.dc, 2, 3, line.data(), static_cast<int>(line.size())));
+  int x = 2;
+  for (std::size_t at = 0; at < line.size(); at += Font::kMaxDirect) {
+    const std::string piece = line.substr(at, Font::kMaxDirect);
+    ASSERT_TRUE(Font::Direct(piece.data(), piece.size()));
+    ASSERT_TRUE(TextOutA(&pieces.dc, x, 3, piece.data(), static_cast<int>(piece.size())));
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32A(&dc, piece.data(), static_cast<int>(piece.size()), &size));
+    x += size.cx;
+  }
+  EXPECT_EQ(x - 2, whole.cx);
+  EXPECT_EQ(shaped.store, pieces.store);
+}
