@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "platform/gdi/Font.h"
 
@@ -14,14 +15,19 @@ struct Box {
   std::int64_t left = 0, top = 0, right = 0, bottom = 0;
   bool Empty() const { return right <= left || bottom <= top; }
   Box Meet(const Box& o) const {
-    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+            std::min(bottom, o.bottom)};
   }
 };
 
-bool Usable(const Bits& b) { return b.pixels && b.width > 0 && b.height > 0 && b.pitch >= b.width; }
+bool Usable(const Bits& b) {
+  return b.pixels && b.width > 0 && b.height > 0 && b.pitch >= b.width;
+}
 
 // The pixels a context may write: none when its memory is not usable.
-Box Drawable(const DC& dc) { return Usable(dc.bits) ? Box{0, 0, dc.bits.width, dc.bits.height} : Box{}; }
+Box Drawable(const DC& dc) {
+  return Usable(dc.bits) ? Box{0, 0, dc.bits.width, dc.bits.height} : Box{};
+}
 
 bool Inside(const DC* dc, int x, int y) {
   return dc && Usable(dc->bits) && x >= 0 && y >= 0 && x < dc->bits.width && y < dc->bits.height;
@@ -32,7 +38,9 @@ std::uint32_t* PixelAt(const Bits& b, std::int64_t x, std::int64_t y) {
 }
 
 // round(v / 255) for v in 0 … 255 * 255.
-constexpr std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+constexpr std::uint32_t Div255(std::uint32_t v) {
+  return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
 
 std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t a) {
   const std::uint32_t na = 255 - a;
@@ -49,13 +57,12 @@ void Fill(const Bits& bits, const Box& box, std::uint32_t pixel) {
   }
 }
 
-void DrawGlyph(const Bits& bits, const Font& font, const Glyph& g, std::int64_t x, std::int64_t y,
-               const Box& area, std::uint32_t pixel) {
+void DrawGlyph(const Bits& bits, const Glyph& g, std::int64_t x, std::int64_t y, const Box& area,
+               std::uint32_t pixel) {
   const Box box = Box{x, y, x + g.width, y + g.rows}.Meet(area);
   if (box.Empty()) return;
-  const std::uint8_t* coverage = font.Coverage(g);
   for (std::int64_t py = box.top; py < box.bottom; ++py) {
-    const std::uint8_t* src = coverage + (py - y) * g.width;
+    const std::uint8_t* src = g.coverage + (py - y) * g.width;
     std::uint32_t* row = PixelAt(bits, 0, py);
     for (std::int64_t px = box.left; px < box.right; ++px) {
       const std::uint32_t a = src[px - x];
@@ -67,43 +74,91 @@ void DrawGlyph(const Bits& bits, const Font& font, const Glyph& g, std::int64_t 
   }
 }
 
-const Font* FontOf(const DC& dc) { return dc.font ? dc.font : DefaultFont(); }
-
-std::int64_t Advance(const Font& font, const char* text, std::size_t i, const int* dx) {
-  return dx ? dx[i] : font.GlyphOf(static_cast<std::uint8_t>(text[i])).advance;
+Font* FontOf(const DC& dc) {
+  return dc.font ? dc.font : DefaultFont();
 }
 
-std::int64_t Width(const Font& font, const char* text, std::size_t length, const int* dx) {
+std::int64_t SpacedWidth(const int* dx, std::size_t length) {
   std::int64_t w = 0;
-  for (std::size_t i = 0; i < length; ++i) w += Advance(font, text, i, dx);
+  for (std::size_t i = 0; i < length; ++i) w += dx[i];
   return w;
 }
 
-// Draws `length` bytes with the cell's top-left corner at (x, y), inside the context's memory and,
-// when given, inside `clip`. Allocates nothing.
+std::int64_t DirectWidth(const Font& font, const char* text, std::size_t length) {
+  std::int64_t w = 0;
+  for (std::size_t i = 0; i < length; ++i) w += font.DirectGlyph(text[i]).advance;
+  return w;
+}
+
+// Printable ASCII, glyph by glyph. Advances are never negative, so once the pen is past the area
+// by the widest left bearing nothing further along can reach into it.
+void DrawDirect(const Bits& bits, const Font& font, std::int64_t x, std::int64_t baseline, const char* text,
+                std::size_t length, const Box& area, std::uint32_t pixel, const int* dx) {
+  std::int64_t pen = x;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!dx && pen + font.DirectMinLeft() >= area.right) break;
+    const Glyph& g = font.DirectGlyph(text[i]);
+    if (g.rows > 0 && pen + font.DirectMaxRight() > area.left)
+      DrawGlyph(bits, g, pen + g.left, baseline - g.top, area, pixel);
+    pen += dx ? dx[i] : g.advance;
+  }
+}
+
+// A shaped text. Only the glyphs that can reach into the area are visited: the pens never go
+// back, so the first one is found by halving and the walk ends past the area's right edge.
+void DrawLayout(const Bits& bits, const Layout& layout, std::int64_t x, std::int64_t baseline,
+                const Box& area, std::uint32_t pixel) {
+  const auto& glyphs = layout.glyphs;
+  auto it = std::partition_point(glyphs.begin(), glyphs.end(), [&](const PlacedGlyph& p) {
+    return x + p.pen + layout.inkHigh <= area.left;
+  });
+  for (; it != glyphs.end() && x + it->pen + layout.inkLow < area.right; ++it)
+    DrawGlyph(bits, *it->glyph, x + it->x + it->glyph->left, baseline + it->y - it->glyph->top, area, pixel);
+}
+
+// A shaped text with the caller's advance for each byte: a glyph stands where the advances of the
+// bytes before its character put it, moved as shaping moved it within its cluster.
+void DrawLayoutSpaced(const Bits& bits, const Layout& layout, std::int64_t x, std::int64_t baseline,
+                      const Box& area, std::uint32_t pixel, const int* dx) {
+  std::size_t upTo = 0;
+  std::int64_t sum = 0;
+  for (const PlacedGlyph& p : layout.glyphs) {
+    if (p.cluster < upTo) upTo = 0, sum = 0;  // a right-to-left run goes back
+    while (upTo < p.cluster) sum += dx[upTo++];
+    DrawGlyph(bits, *p.glyph, x + sum + (p.x - p.pen) + p.glyph->left, baseline + p.y - p.glyph->top, area,
+              pixel);
+  }
+}
+
+// Draws `length` bytes of UTF-8 with the cell's top-left corner at (x, y), inside the context's
+// memory and, when given, inside `clip`. A text drawn before allocates nothing.
 bool Draw(DC& dc, int x, int y, const char* text, std::size_t length, const Box* clip, const int* dx) {
   if (length > 0 && !text) return false;
-  const Font* font = FontOf(dc);
+  Font* font = FontOf(dc);
   if (!font) return false;
   Box area = Drawable(dc);
   if (clip) area = area.Meet(*clip);
   if (area.Empty() || length == 0) return true;
 
+  const bool direct = Font::Direct(text, length);
+  std::shared_ptr<const Layout> layout;
+  if (!direct && !(layout = font->LayoutOf(text, length))) return false;
   if (dc.bkMode == OPAQUE) {
-    const Box cell{x, y, x + Width(*font, text, length, dx), static_cast<std::int64_t>(y) + font->CellHeight()};
+    const std::int64_t width = dx       ? SpacedWidth(dx, length)
+                               : direct ? DirectWidth(*font, text, length)
+                                        : layout->width;
+    const Box cell{x, y, x + width, static_cast<std::int64_t>(y) + font->CellHeight()};
     const Box fill = cell.Meet(area);
     if (!fill.Empty()) Fill(dc.bits, fill, PixelFromColor(dc.bkColor));
   }
   const std::uint32_t pixel = PixelFromColor(dc.textColor);
   const std::int64_t baseline = static_cast<std::int64_t>(y) + font->Ascent();
-  std::int64_t pen = x;
-  for (std::size_t i = 0; i < length; ++i) {
-    // Advances are never negative, so nothing further along can reach into the area.
-    if (!dx && pen + font->MinLeft() >= area.right) break;
-    const Glyph& g = font->GlyphOf(static_cast<std::uint8_t>(text[i]));
-    if (g.rows > 0) DrawGlyph(dc.bits, *font, g, pen + g.left, baseline - g.top, area, pixel);
-    pen += Advance(*font, text, i, dx);
-  }
+  if (direct)
+    DrawDirect(dc.bits, *font, x, baseline, text, length, area, pixel, dx);
+  else if (dx)
+    DrawLayoutSpaced(dc.bits, *layout, x, baseline, area, pixel, dx);
+  else
+    DrawLayout(dc.bits, *layout, x, baseline, area, pixel);
   return true;
 }
 
@@ -125,7 +180,9 @@ HFONT SelectObject(HDC dc, HFONT font) {
 }
 
 // Fonts are shared for the life of the process: deleting one only ends the caller's use of it.
-bool DeleteObject(HFONT font) { return font != nullptr; }
+bool DeleteObject(HFONT font) {
+  return font != nullptr;
+}
 
 int SetBkMode(HDC dc, int mode) {
   if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
@@ -158,9 +215,17 @@ bool ExtTextOutA(HDC dc, int x, int y, std::uint32_t options, const ddraw::RECT*
 
 bool GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size) {
   if (!dc || !size || length < 0 || (length > 0 && !text)) return false;
-  const Font* font = FontOf(*dc);
+  Font* font = FontOf(*dc);
   if (!font) return false;
-  const std::int64_t w = Width(*font, text, static_cast<std::size_t>(length), nullptr);
+  const auto n = static_cast<std::size_t>(length);
+  std::int64_t w = 0;
+  if (Font::Direct(text, n)) {
+    w = DirectWidth(*font, text, n);
+  } else {
+    const std::shared_ptr<const Layout> layout = font->LayoutOf(text, n);
+    if (!layout) return false;
+    w = layout->width;
+  }
   size->cx = static_cast<std::int32_t>(std::min<std::int64_t>(w, std::numeric_limits<std::int32_t>::max()));
   size->cy = font->CellHeight();
   return true;

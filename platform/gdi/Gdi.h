@@ -1,6 +1,8 @@
 #pragma once
-// Text and single pixels on a surface's device context. Text is single-byte code page 1252; the
-// "Arial" face is served by the built-in Liberation Sans Bold (metric-compatible).
+// Text and single pixels on a surface's device context. Text is UTF-8 (the system's code page): a
+// malformed sequence is drawn as U+FFFD, and nothing past the given length is read. The "Arial"
+// face is served by the built-in Liberation Sans Bold (metric-compatible); characters it lacks come
+// from the desktop's fonts, and one that no font has is drawn as a missing-glyph box.
 #include <cstdint>
 
 #include "platform/base/Types.h"
@@ -38,8 +40,8 @@ struct DC {
 using HDC = DC*;
 
 // A font of `height` pixels cell height (ascent + descent by the face's Windows metrics). Every face
-// name and weight is served by the one built-in face, Liberation Sans Bold; a font of each height is
-// made once for the whole process with all its glyphs rendered, so creating one per frame costs
+// name and weight is served by the built-in face, Liberation Sans Bold, and the desktop fonts behind
+// it; a font of each height is made once for the whole process, so creating one per frame costs
 // nothing and DeleteObject of it is harmless. nullptr above 256 pixels.
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, std::uint32_t italic,
                   std::uint32_t underline, std::uint32_t strikeOut, std::uint32_t charSet,
@@ -50,6 +52,10 @@ HFONT SelectObject(HDC dc, HFONT font);
 bool DeleteObject(HFONT font);
 int SetBkMode(HDC dc, int mode);
 COLORREF SetTextColor(HDC dc, COLORREF color);
+// Texts are laid out once per font and distinct text and kept: drawing or measuring a text again
+// reads the kept layout (cached advances) and allocates nothing. With ETO_CLIPPED only the glyphs
+// that reach into the rectangle are visited, so a long ticker line costs what shows of it. `dx`,
+// when given, holds one advance per byte.
 bool TextOutA(HDC dc, int x, int y, const char* text, int length);
 bool ExtTextOutA(HDC dc, int x, int y, std::uint32_t options, const ddraw::RECT* rect, const char* text,
                  std::uint32_t length, const int* dx);

@@ -2,6 +2,7 @@
 // flipped shown by the presenters (the frame cycle is described in engine/KssFrame.cpp).
 #include "platform/sdl/EventPump.h"
 
+#include <cstring>
 #include <SDL.h>
 
 #include "platform/sdl/Presenter.h"
@@ -73,41 +74,16 @@ char ControlCharacter(SDL_Keycode key) {
   }
 }
 
-int ToCodePage1252(const char* utf8, char* out, int capacity) {
+int ToCodePage(const char* utf8, char* out, int capacity) {
   int n = 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p && n < capacity) {
-    std::uint32_t cp;
-    int extra;
-    if (*p < 0x80) {
-      cp = *p;
-      extra = 0;
-    } else if ((*p & 0xE0) == 0xC0) {
-      cp = *p & 0x1F;
-      extra = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-      cp = *p & 0x0F;
-      extra = 2;
-    } else if ((*p & 0xF8) == 0xF0) {
-      cp = *p & 0x07;
-      extra = 3;
-    } else {
-      ++p;  // a stray continuation byte
-      continue;
+  const std::size_t size = std::strlen(utf8);
+  for (std::size_t i = 0; i < size;) {
+    const vcl::Utf8Char c = vcl::DecodeUtf8(utf8 + i, size - i);
+    if (c.valid && n + static_cast<int>(c.length) <= capacity) {
+      std::memcpy(out + n, utf8 + i, c.length);
+      n += static_cast<int>(c.length);
     }
-    ++p;
-    bool ok = true;
-    for (int i = 0; i < extra; ++i) {
-      if ((*p & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (*p & 0x3F);
-      ++p;
-    }
-    if (!ok) continue;
-    const int b = vcl::Cp1252FromUnicode(cp);
-    if (b > 0) out[n++] = static_cast<char>(b);
+    i += c.length;
   }
   return n;
 }
@@ -143,7 +119,7 @@ void Dispatch(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT: {
       char bytes[sizeof(e.text.text)];
-      const int n = ToCodePage1252(e.text.text, bytes, static_cast<int>(sizeof(bytes)));
+      const int n = ToCodePage(e.text.text, bytes, static_cast<int>(sizeof(bytes)));
       for (int i = 0; i < n; ++i)
         if (vcl::TForm* form = FormOf(e.text.windowID)) form->DoKeyPress(bytes[i]);
       break;

@@ -27,9 +27,10 @@ EventPump& ThePump();
 std::uint16_t VirtualKey(std::int32_t key);  // an SDL_Keycode
 // The character a key stands for when no text event reports it (Escape, Enter, Backspace, Tab), or 0.
 char ControlCharacter(std::int32_t key);  // an SDL_Keycode
-// Appends the code page 1252 bytes of UTF-8 text to out (up to capacity); characters 1252 lacks are
-// dropped. Returns the number of bytes written.
-int ToCodePage1252(const char* utf8, char* out, int capacity);
+// Writes the code page's bytes (UTF-8) of a text event to out (up to capacity): whole characters
+// only, malformed sequences dropped. Returns the number of bytes written; each byte reaches the
+// form as one key press.
+int ToCodePage(const char* utf8, char* out, int capacity);
 
 // Hands one SDL event to the forms and presenters (the pump calls it; tests may too).
 void Dispatch(const SDL_Event& event);

@@ -9,6 +9,7 @@
 #include "platform/sdl/Failure.h"
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/Video.h"
+#include "platform/base/CodePage.h"
 
 namespace sdl {
 
@@ -40,7 +41,8 @@ void Window::SetBorderless(bool borderless) { SDL_SetWindowBordered(window_, bor
 void Window::SetSize(std::int32_t width, std::int32_t height) {
   if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
-void Window::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
+// SDL takes titles as UTF-8, the code page itself; only malformed bytes need mending.
+void Window::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, vcl::ValidUtf8(caption).c_str()); }
 void Window::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 std::uintptr_t Window::XWindowId() const {

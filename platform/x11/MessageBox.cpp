@@ -12,6 +12,8 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/posix/StopSignals.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/x11/Connection.h"
 
 namespace x11 {
@@ -25,17 +27,44 @@ constexpr int kMinWidth = 220;
 constexpr int kMaxTextWidth = 560;
 constexpr int kMaxLines = 40;
 constexpr std::size_t kMaxText = 64 * 1024;  // a longer text is cut; stderr has it whole
+constexpr const char* kFace = "#d4d0c8";
+constexpr std::uint32_t kFaceRgb = 0xD4D0C8;
 
-// Widths of the 256 characters of the font (core fonts have no kerning, so widths add up).
+// How wide texts are. The message is drawn by Sorvanta's own text layer (UTF-8 in every script)
+// where the screen is true colour, else with the X server's core font, which knows only ASCII here.
 struct Metrics {
-  std::array<int, 256> width{};
+  bool ownText = false;
+  std::array<int, 256> width{};  // the core font's (no kerning, so widths add up)
   int ascent = 11, descent = 2;
   int Width(std::string_view s) const {
+    if (ownText) {
+      gdi::DC dc;
+      gdi::SIZE size{};
+      return gdi::GetTextExtentPoint32A(&dc, s.data(), static_cast<int>(s.size()), &size) ? size.cx : 0;
+    }
     int w = 0;
     for (unsigned char c : s) w += width[c];
     return w;
   }
 };
+
+// The text as the core font can draw it: every character outside ASCII as one "?".
+std::string CoreFontText(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const vcl::Utf8Char c = vcl::DecodeUtf8(text.data() + i, text.size() - i);
+    out += c.code < 0x80 ? static_cast<char>(c.code) : '?';
+    i += c.length;
+  }
+  return out;
+}
+
+// Whether the screen takes 32-bit 0x00RRGGBB pixels as they are.
+bool TrueColour(::Display* d, int screen) {
+  const Visual* v = DefaultVisual(d, screen);
+  return DefaultDepth(d, screen) == 24 && v->c_class == TrueColor && v->red_mask == 0xFF0000 &&
+         v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
+}
 
 Metrics MeasureFont(const XFontStruct* font) {
   Metrics m;
@@ -64,17 +93,21 @@ std::vector<std::string> WrapText(std::string_view text, const Metrics& m, int m
     width = 0;
     lastBlank = std::string::npos;
   };
-  for (std::size_t i = 0; i < text.size() && lines.size() <= maxLines; ++i) {
-    char c = text[i];
-    if (c == '\n') {
+  for (std::size_t i = 0; i < text.size() && lines.size() <= maxLines;) {
+    // One character at a time, so that a line never ends inside one.
+    const vcl::Utf8Char ch = vcl::DecodeUtf8(text.data() + i, text.size() - i);
+    std::string piece(text.substr(i, ch.length));
+    i += ch.length;
+    if (piece == "\n") {
       endLine();
       continue;
     }
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    const int w = m.width[static_cast<unsigned char>(c)];
+    if (piece == "\r" && i < text.size() && text[i] == '\n') continue;
+    if (!ch.valid) piece = "\xEF\xBF\xBD";
+    if (ch.code < 0x20 || ch.code == 0x7F) piece = " ";
+    const int w = m.Width(piece);
     if (width + w > maxWidth && !line.empty()) {
-      if (c == ' ') {
+      if (piece == " ") {
         endLine();
         continue;
       }
@@ -88,8 +121,8 @@ std::vector<std::string> WrapText(std::string_view text, const Metrics& m, int m
         endLine();
       }
     }
-    if (c == ' ') lastBlank = line.size();
-    line += c;
+    if (piece == " ") lastBlank = line.size();
+    line += piece;
     width += w;
   }
   if (!line.empty() || lines.empty()) lines.push_back(line);
@@ -99,7 +132,10 @@ std::vector<std::string> WrapText(std::string_view text, const Metrics& m, int m
   }
   if (cut) {
     std::string& last = lines.back();
-    while (!last.empty() && m.Width(last) + m.Width("...") > maxWidth) last.pop_back();
+    while (!last.empty() && m.Width(last) + m.Width("...") > maxWidth) {
+      while (last.size() > 1 && (static_cast<unsigned char>(last.back()) & 0xC0) == 0x80) last.pop_back();
+      last.pop_back();  // a whole character
+    }
     last += "...";
   }
   return lines;
@@ -119,7 +155,7 @@ class Box {
     const ::Window root = RootWindow(FD, screen);
     Colormap map = DefaultColormap(FD, screen);
     const unsigned long black = BlackPixel(FD, screen), white = WhitePixel(FD, screen);
-    FFace = Colour(FD, map, "#d4d0c8", white);
+    FFace = Colour(FD, map, kFace, white);
     FLight = Colour(FD, map, "#ffffff", white);
     FShadow = Colour(FD, map, "#808080", black);
     FInk = black;
@@ -129,12 +165,20 @@ class Box {
     FFontLoaded = FFont != nullptr;
     if (!FFont) FFont = XQueryFont(FD, XGContextFromGC(DefaultGC(FD, screen)));
     FMetrics = MeasureFont(FFont);
+    FMetrics.ownText = TrueColour(FD, screen) && gdi::DefaultFont() != nullptr;
+    std::string message(text);
+    if (FMetrics.ownText) {
+      FMetrics.ascent = gdi::DefaultFont()->Ascent();
+      FMetrics.descent = gdi::DefaultFont()->CellHeight() - FMetrics.ascent;
+    } else {
+      message = CoreFontText(text);
+    }
 
     const int screenWidth = DisplayWidth(FD, screen), screenHeight = DisplayHeight(FD, screen);
     const int lineHeight = FMetrics.ascent + FMetrics.descent;
     // As many lines as the screen has room for, and no more than kMaxLines.
     const int roomForLines = (screenHeight - 4 * kMargin - kButtonHeight) / std::max(1, lineHeight);
-    FLines = WrapText(text, FMetrics, std::max(100, std::min(kMaxTextWidth, screenWidth - 4 * kMargin)),
+    FLines = WrapText(message, FMetrics, std::max(100, std::min(kMaxTextWidth, screenWidth - 4 * kMargin)),
                       static_cast<std::size_t>(std::clamp(roomForLines, 1, kMaxLines)));
     int textWidth = 0;
     for (const std::string& line : FLines) textWidth = std::max(textWidth, FMetrics.Width(line));
@@ -172,9 +216,8 @@ class Box {
     FGC = XCreateGC(FD, FWindow, 0, nullptr);
     if (FFontLoaded) XSetFont(FD, FGC, FFont->fid);
 
-    const std::string name(caption);
-    XStoreName(FD, FWindow, name.c_str());
-    const std::string utf8 = vcl::Utf8FromAnsi(name);
+    const std::string utf8 = vcl::ValidUtf8(caption);
+    XStoreName(FD, FWindow, CoreFontText(utf8).c_str());  // the old name property holds Latin-1 at most
     XChangeProperty(FD, FWindow, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
     char resName[] = "sorvanta", resClass[] = "Sorvanta";
@@ -299,11 +342,39 @@ class Box {
   void DrawText() {
     XSetForeground(FD, FGC, FInk);
     const int lineHeight = FMetrics.ascent + FMetrics.descent;
+    if (FMetrics.ownText) {
+      DrawOwnText(lineHeight);
+      return;
+    }
     for (std::size_t i = 0; i < FLines.size(); ++i) {
       const std::string& line = FLines[i];
       XDrawString(FD, FWindow, FGC, kMargin, kMargin + FMetrics.ascent + static_cast<int>(i) * lineHeight,
                   line.data(), static_cast<int>(line.size()));
     }
+  }
+
+  // The lines drawn by the text layer into memory on the box's face colour, then put on the window.
+  void DrawOwnText(int lineHeight) {
+    int width = 1;
+    for (const std::string& line : FLines) width = std::max(width, FMetrics.Width(line));
+    const int height = std::max(1, static_cast<int>(FLines.size()) * lineHeight);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, kFaceRgb);
+    gdi::DC dc;
+    dc.bits = {pixels.data(), width, height, width};
+    gdi::SetBkMode(&dc, gdi::TRANSPARENT);
+    gdi::SetTextColor(&dc, gdi::RGB(0, 0, 0));
+    for (std::size_t i = 0; i < FLines.size(); ++i)
+      gdi::TextOutA(&dc, 0, static_cast<int>(i) * lineHeight, FLines[i].data(), static_cast<int>(FLines[i].size()));
+    const int screen = DefaultScreen(FD);
+    XImage* image = XCreateImage(FD, DefaultVisual(FD, screen), 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+    if (!image) return;
+    image->byte_order = LSBFirst;  // the pixels are in this machine's order; Xlib converts
+    image->bitmap_bit_order = LSBFirst;
+    XPutImage(FD, FWindow, FGC, image, 0, 0, kMargin, kMargin, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    image->data = nullptr;  // the vector owns the pixels
+    XDestroyImage(image);
   }
 
   void DrawButton() {

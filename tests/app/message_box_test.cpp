@@ -7,10 +7,12 @@
 #include <functional>
 #include <thread>
 
+#include "platform/gdi/Gdi.h"
 #include "support/Child.h"
 #include "support/XServer.h"
 // Xlib defines macros (None, Bool, Status) that gtest's own names collide with: Xlib goes last.
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -108,6 +110,42 @@ TEST_F(MessageBox, ErrorsAreShownCaptionedWithTheApplicationTitle) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, message);
   }
+}
+
+// The message is UTF-8 and drawn in its own scripts: the box shows exactly what the text layer draws.
+TEST_F(MessageBox, TextInAnyScriptIsDrawnAsWritten) {
+  const std::string handle = "Z\xC3\xBCrich \xE2\x80\x93 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC";
+  const std::string message = "'" + handle + "' is not a valid integer value";
+  // What the box must show: the line drawn by the text layer on the box's face colour.
+  gdi::DC measure;
+  gdi::SIZE size{};
+  ASSERT_TRUE(gdi::GetTextExtentPoint32A(&measure, message.data(), static_cast<int>(message.size()), &size));
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(size.cx) * size.cy, 0xD4D0C8);
+  gdi::DC dc;
+  dc.bits = {expected.data(), size.cx, size.cy, size.cx};
+  gdi::SetBkMode(&dc, gdi::TRANSPARENT);
+  ASSERT_TRUE(gdi::TextOutA(&dc, 0, 0, message.data(), static_cast<int>(message.size())));
+
+  Child child = Start({"/p", handle});
+  const auto box = x_.WaitForTopLevel("sorvanta");
+  ASSERT_TRUE(box.has_value());
+  bool same = false;
+  for (int attempt = 0; attempt < 100 && !same; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    XImage* image = XGetImage(x_.Display(), *box, 16, 16, static_cast<unsigned>(size.cx),
+                              static_cast<unsigned>(size.cy), AllPlanes, ZPixmap);
+    if (!image) continue;
+    same = true;
+    for (int y = 0; y < size.cy && same; ++y)
+      for (int x = 0; x < size.cx && same; ++x)
+        same = (XGetPixel(image, x, y) & 0xFFFFFF) == expected[static_cast<std::size_t>(y) * size.cx + x];
+    XDestroyImage(image);
+  }
+  EXPECT_TRUE(same) << "the box does not show the message as the text layer draws it";
+  x_.SendKey(*box, XK_Return);
+  const testsupport::ChildResult r = child.Wait();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, message + "\n");
 }
 
 TEST_F(MessageBox, TheDisplayGoingAwayEndsTheBox) {

@@ -298,7 +298,7 @@ TEST_F(SdlDisplay, InputReachesTheFormAndTheApplication) {
   text.text.windowID = id;
   std::strcpy(text.text.text, "a\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD");  // a, e-acute, euro sign, a CJK character
   sdl::Dispatch(text);
-  EXPECT_EQ(chars, std::string("\x1B" "a\xE9\x80"));
+  EXPECT_EQ(chars, std::string("\x1B" "a\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD"));  // the code page's bytes
 
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;

@@ -24,7 +24,7 @@ void Prepare(Canvas& c, int mode, int height = 22) {
 TEST(Clip, ClippedTextChangesOnlyPixelsInsideTheRectangle) {
   const ddraw::RECT rects[] = {{10, 5, 30, 20}, {0, 0, 64, 32},    {-10, -10, 5, 5},      {20, 10, 20, 30},
                                {40, 20, 10, 5}, {-100, -100, 999, 999}, {50, 25, 80, 40}, {INT_MIN, 0, INT_MAX, 9}};
-  const std::string text = "22:35\xB0";
+  const std::string text = "22:35\xC2\xB0";
   for (int mode : {TRANSPARENT, OPAQUE})
     for (const auto& r : rects) {
       Canvas whole(64, 32), clipped(64, 32);
@@ -66,7 +66,7 @@ TEST(Clip, TextOverTheEdgesIsCutCleanly) {
     int dx, dy;
   } cases[] = {{-5, -5}, {-30, 2}, {25, 10}, {30, -15}, {38, 18}, {-3, 12}};
   constexpr int kW = 40, kH = 20, kOff = 100;
-  const std::string text = "Wg\xC1\xB0" "5";
+  const std::string text = "Wg\xC3\x81\xC2\xB0" "5";
   for (int mode : {TRANSPARENT, OPAQUE})
     for (const auto& c : cases) {
       Canvas small(kW, kH), big(kW + 2 * kOff, kH + 2 * kOff);

@@ -1,11 +1,13 @@
+#include "platform/gdi/Font.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "Canvas.h"
-#include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
 
 using namespace gdi;
@@ -90,4 +92,34 @@ TEST(Font, MakingFontsWhileDrawingIsSafe) {
   }
   maker.join();
   other.join();
+}
+
+// New texts in several scripts shaped on two threads while a third draws a text shaped before, as
+// the show's frame thread meets a new ticker line while the clock goes on drawing.
+TEST(Font, ShapingNewTextsWhileDrawingKnownOnesIsSafe) {
+  const std::string known = "22:35 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE6\x9D\xB1\xE4\xBA\xAC";
+  auto draw = [](const std::string& text, int height) {
+    Canvas c(160, 40);
+    SelectObject(&c.dc, Arial(height));
+    SetBkMode(&c.dc, TRANSPARENT);
+    SetTextColor(&c.dc, RGB(255, 255, 255));
+    EXPECT_TRUE(TextOutA(&c.dc, 1, 1, text.data(), static_cast<int>(text.size())));
+    return c;
+  };
+  const Canvas reference = draw(known, 22);
+  auto shaper = [&](int first) {
+    for (int i = 0; i < 60; ++i) {
+      const std::string text = std::to_string(first + i) + " \xD8\xA8\xD8\xA8 \xD7\xA9\xD7\x9C \xE5\x8C\x97" +
+                               std::string(static_cast<std::size_t>(i % 5), 'x');
+      draw(text, 22 + i % 3);
+      SIZE size{};
+      DC dc;
+      SelectObject(&dc, Arial(30 + i % 4));
+      EXPECT_TRUE(GetTextExtentPoint32A(&dc, text.data(), static_cast<int>(text.size()), &size));
+    }
+  };
+  std::thread one(shaper, 0), two(shaper, 1000);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(draw(known, 22).store, reference.store);
+  one.join();
+  two.join();
 }

@@ -7,6 +7,7 @@
 #include "Canvas.h"
 #include "Reference.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/base/CodePage.h"
 
 using namespace gdi;
 using namespace gdi_test;
@@ -58,13 +59,15 @@ TEST(Text, WidthIsTheSumOfTheHintedAdvances) {
   struct Case {
     int height;
     const char* text;
-  } cases[] = {{22, "22:35"}, {22, "9:05 PM"}, {16, "Frame rate: 25 FPS"}, {22, "-3\xB0 / 12\xB0"}, {22, ""}};
+  } cases[] = {{22, "22:35"}, {22, "9:05 PM"}, {16, "Frame rate: 25 FPS"}, {22, "-3\xC2\xB0 / 12\xC2\xB0"}, {22, ""}};
   for (const auto& c : cases) {
     Reference ref(c.height);
     ASSERT_TRUE(ref.ok);
     int sum = 0;
-    for (const char* p = c.text; *p; ++p) {
-      const RefGlyph g = ref.Render(static_cast<unsigned char>(*p));
+    for (std::size_t i = 0; i < std::strlen(c.text);) {
+      const vcl::Utf8Char ch = vcl::DecodeUtf8(c.text + i, std::strlen(c.text) - i);
+      i += ch.length;
+      const RefGlyph g = ref.Render(ch.code);
       EXPECT_NEAR(g.advance, g.unhintedAdvance, 1.0) << c.text;
       sum += g.advance;
     }
@@ -83,40 +86,40 @@ TEST(Text, WidthIsTheSumOfTheHintedAdvances) {
   EXPECT_LT(size.cx, 60);
 }
 
-TEST(Text, EachByteDrawsTheGlyphOfItsCodePoint) {
+TEST(Text, EachCharacterDrawsTheGlyphOfItsCodePoint) {
   struct Case {
-    unsigned char byte;
+    const char* text;
     char32_t codePoint;
-  } cases[] = {{'A', U'A'}, {0xB0, U'\u00B0'}, {0x80, U'\u20AC'}, {0x96, U'\u2013'},
-               {0x9F, U'\u0178'}, {0xE9, U'\u00E9'}, {'g', U'g'}};
+  } cases[] = {{"A", U'A'}, {"\xC2\xB0", U'\u00B0'}, {"\xE2\x82\xAC", U'\u20AC'}, {"\xE2\x80\x93", U'\u2013'},
+               {"\xC5\xB8", U'\u0178'}, {"\xC3\xA9", U'\u00E9'}, {"g", U'g'}};
   constexpr int kHeight = 22, kX = 10, kY = 5;
   Reference ref(kHeight);
   ASSERT_TRUE(ref.ok);
   for (const auto& c : cases) {
     const RefGlyph g = ref.Render(c.codePoint);
-    EXPECT_NE(g.index, 0u) << int(c.byte);  // the face has it: not the missing-glyph box
-    const Canvas canvas = CoverageOf(std::string(1, static_cast<char>(c.byte)), kHeight, kX, kY, 50, 40);
+    EXPECT_NE(g.index, 0u) << c.text;  // the face has it: not the missing-glyph box
+    const Canvas canvas = CoverageOf(c.text, kHeight, kX, kY, 50, 40);
     int ink = 0;
     for (int y = 0; y < canvas.height; ++y)
       for (int x = 0; x < canvas.width; ++x) {
         const int gx = x - (kX + g.left), gy = y - (kY + ref.ascent - g.top);
         const bool inside = gx >= 0 && gy >= 0 && gx < g.width && gy < g.rows;
         const std::uint32_t a = inside ? g.coverage[gy * g.width + gx] : 0;
-        ASSERT_EQ(canvas.At(x, y), a * 0x010101u) << "byte " << int(c.byte) << " at " << x << "," << y;
+        ASSERT_EQ(canvas.At(x, y), a * 0x010101u) << c.text << " at " << x << "," << y;
         ink += a > 0;
         if (a > 0) {  // the ink stays inside the cell
           EXPECT_GE(y, kY);
           EXPECT_LT(y, kY + kHeight);
         }
       }
-    EXPECT_GT(ink, 0) << int(c.byte);
+    EXPECT_GT(ink, 0) << c.text;
   }
 }
 
-TEST(Text, DegreeByteIsARingAboveTheBaseline) {
+TEST(Text, DegreeSignIsARingAboveTheBaseline) {
   constexpr int kHeight = 22, kX = 4, kY = 2;
   Reference ref(kHeight);
-  const Canvas c = CoverageOf("\xB0", kHeight, kX, kY, 30, 30);
+  const Canvas c = CoverageOf("\xC2\xB0", kHeight, kX, kY, 30, 30);
   int left = 99, right = -1, top = 99, bottom = -1;
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x)

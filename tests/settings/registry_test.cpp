@@ -63,22 +63,22 @@ TEST_F(Registry, KeysAreTomlFilesAtTheirKeyPathUnderTheHive) {
 }
 
 TEST_F(Registry, ValuesComeBackAsWritten) {
-  std::string everyByte;
-  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+  std::string everyAsciiByte;
+  for (int b = 0; b < 128; ++b) everyAsciiByte += static_cast<char>(b);
   const std::int32_t numbers[] = {0, -1, 1, 256, INT32_MAX, INT32_MIN};
-  const std::string texts[] = {"",
-                               "f",
-                               "http://news.google.com/news?ned=us&topic=w&output=rss",
-                               "quote\" apostrophe' backslash\\ \"\"\" '''",
-                               "two\nlines\r\ttab",
-                               "Z\xFCrich \x80 \x9F",
-                               everyByte};
+  const std::string texts[] = {
+      "", "f", "http://news.google.com/news?ned=us&topic=w&output=rss",
+      "quote\" apostrophe' backslash\\ \"\"\" '''", "two\nlines\r\ttab",
+      "Z\xC3\xBCrich \xE2\x82\xAC \xC5\xB8", everyAsciiByte,
+      // «Zürich – Москва – 東京», and a character beyond the first plane
+      "Z\xC3\xBCrich \xE2\x80\x93 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE2\x80\x93 "
+      "\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x94\xA5"};
   TRegistry writer;
   ASSERT_TRUE(writer.OpenKey(kShowKey, true));
   for (std::size_t i = 0; i < std::size(numbers); ++i)
     writer.WriteInteger("n" + std::to_string(i), numbers[i]);
   for (std::size_t i = 0; i < std::size(texts); ++i) writer.WriteString("t" + std::to_string(i), texts[i]);
-  writer.WriteString("Caf\xE9", "name in the code page");
+  writer.WriteString("Caf\xC3\xA9", "name in the code page");
 
   TRegistry reader;
   ASSERT_TRUE(reader.OpenKey(kShowKey, false));
@@ -86,14 +86,34 @@ TEST_F(Registry, ValuesComeBackAsWritten) {
     EXPECT_EQ(reader.ReadInteger("n" + std::to_string(i)), numbers[i]) << i;
   for (std::size_t i = 0; i < std::size(texts); ++i)
     EXPECT_EQ(reader.ReadString("t" + std::to_string(i)), texts[i]) << i;
-  EXPECT_EQ(reader.ReadString("Caf\xE9"), "name in the code page");
+  EXPECT_EQ(reader.ReadString("Caf\xC3\xA9"), "name in the code page");
   // The file itself is UTF-8, readable and editable as text.
   const std::string text = ReadFile(ShowKeyFile());
   EXPECT_NE(text.find("Z\xC3\xBC"
                       "rich \xE2\x82\xAC"),
             std::string::npos)
       << text;
+  EXPECT_NE(
+      text.find("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC"),
+      std::string::npos)
+      << text;
   EXPECT_NE(text.find("Caf\xC3\xA9"), std::string::npos) << text;
+}
+
+// Bytes that are no UTF-8 cannot stand in a TOML file: they are kept as U+FFFD, and the file and
+// its other values stay whole.
+TEST_F(Registry, MalformedTextIsKeptAsReplacementCharacters) {
+  TRegistry writer;
+  ASSERT_TRUE(writer.OpenKey(kShowKey, true));
+  writer.WriteString("Good", "Z\xC3\xBCrich");
+  writer.WriteString("Bad", "Z\xFCrich \xC3");
+  writer.WriteString("Caf\xE9", "a name that is no UTF-8");
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKey(kShowKey, false));
+  EXPECT_EQ(reader.ReadString("Good"), "Z\xC3\xBCrich");
+  EXPECT_EQ(reader.ReadString("Bad"), "Z\xEF\xBF\xBDrich \xEF\xBF\xBD");
+  EXPECT_EQ(reader.ReadString("Caf\xE9"), "a name that is no UTF-8");
+  EXPECT_NO_THROW(toml::parse_file(ShowKeyFile().string()));
 }
 
 TEST_F(Registry, StoredTypesDecideWhatAReadGives) {
