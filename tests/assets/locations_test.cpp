@@ -153,7 +153,9 @@ TEST(LocationTable, RowsGroupedByCountryAndAlphabeticalWithin) {
   for (int i = 1; i < kCityCount; ++i) {
     const auto &a = kCities[i - 1], &b = kCities[i];
     ASSERT_LE(a.Country, b.Country) << i;
-    if (a.Country == b.Country) ASSERT_LT(Lower(a.Name), Lower(b.Name)) << i << " " << b.Name;
+    if (a.Country == b.Country) {
+      ASSERT_LT(Lower(a.Name), Lower(b.Name)) << i << " " << b.Name;
+    }
   }
   for (const auto& c : kCities) ASSERT_TRUE(c.Country >= 0 && c.Country < kCountryCount);
 }
@@ -197,11 +199,14 @@ TEST(LocationTable, CountsOfTheCountries) {
   }
   int ones = 0;
   for (int i = 0; i < kCountryCount; ++i) {
-    if (!big.count(i)) EXPECT_LT(n[i], 1989) << kCountries[i].Name;
-    if (i == 219)
+    if (!big.count(i)) {
+      EXPECT_LT(n[i], 1989) << kCountries[i].Name;
+    }
+    if (i == 219) {
       EXPECT_EQ(n[i], 0);
-    else
+    } else {
       EXPECT_GT(n[i], 0) << kCountries[i].Name;
+    }
     ones += n[i] == 1;
   }
   EXPECT_EQ(ones, 36);
@@ -219,7 +224,7 @@ TEST(LocationTable, NamesAreShortAsciiFromTheAllowedSet) {
     for (const char ch : name)
       ASSERT_TRUE(std::isalnum(static_cast<unsigned char>(ch)) || allowed.find(ch) != std::string::npos)
           << name;
-    EXPECT_TRUE(seen[c.Country].insert(name).second) << "twice in one country: " << name;
+    EXPECT_TRUE(seen[c.Country].insert(Lower(name)).second) << "twice in one country: " << name;
     if (IsUsa(c)) {
       ASSERT_GE(name.size(), 5u);
       const std::string state = name.substr(name.size() - 4);

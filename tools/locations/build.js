@@ -191,7 +191,7 @@ function rank(a, b) {
 // Rows of one country are listed alphabetically, capitals and small letters alike.
 const alpha = (a, b) => byte(a.name.toLowerCase(), b.name.toLowerCase()) || byte(a.name, b.name);
 
-// The places of a country, ranked, one per name (the most populous keeps it).
+// The places of a country, ranked, one per name whatever its capitals (the most populous keeps it).
 function candidates(i) {
   const [, isos, opt] = COUNTRIES[i];
   const all = [];
@@ -205,7 +205,7 @@ function candidates(i) {
   }
   all.sort(rank);
   const seen = new Set();
-  return all.filter((p) => !seen.has(p.name) && seen.add(p.name));
+  return all.filter((p) => !seen.has(p.name.toLowerCase()) && seen.add(p.name.toLowerCase()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,7 +271,7 @@ function usaRows() {
   }
   towns.sort(rank);
   const seen = new Set();
-  const unique = towns.filter((t) => !seen.has(t.name) && seen.add(t.name));
+  const unique = towns.filter((t) => !seen.has(t.name.toLowerCase()) && seen.add(t.name.toLowerCase()));
   const town = (name) => unique.find((t) => t.name === name) || fail('no town ' + name);
 
   const closed = new Set(['60191', '29640']);
@@ -373,7 +373,7 @@ function pick(i, n, before) {
   if (!pin || !pin.name) return places.slice(0, n);
   const source = places.find((p) => p.name === pin.from) || fail(name + ': no ' + pin.from);
   const row = {...source, name: pin.name, code: pin.code};
-  places = places.filter((p) => p !== source && p.name !== pin.name);
+  places = places.filter((p) => p !== source && p.name.toLowerCase() !== pin.name.toLowerCase());
   const lower = places.filter((p) => alpha(p, row) < 0), upper = places.filter((p) => alpha(p, row) > 0);
   if (pin.side === 'first') return [row, ...upper.slice(0, n - 1)];
   if (pin.side === 'last') return [...lower.slice(0, n - 1), row];
