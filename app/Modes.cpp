@@ -21,8 +21,24 @@ Mode ChooseMode(const std::string& firstArgument) {
   }
 }
 
+std::uint32_t ConfigurationOwner(const std::string& firstArgument, const std::string& secondArgument) {
+  auto windowId = [](std::string_view s) -> std::uint32_t {
+    if (s.empty() || s.size() > 10) return 0;
+    std::uint64_t v = 0;
+    for (char c : s) {
+      if (c < '0' || c > '9') return 0;
+      v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return v <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(v) : 0;
+  };
+  const std::size_t colon = firstArgument.find(':');
+  if (colon != std::string::npos) return windowId(std::string_view(firstArgument).substr(colon + 1));
+  return windowId(secondArgument);
+}
+
 ModeRunners StandardModes() {
-  return ModeRunners{[] { RunShow(); }, [](std::int32_t h) { RunPreview(h); }, [] { RunConfiguration(); },
+  return ModeRunners{[] { RunShow(); }, [](std::int32_t h) { RunPreview(h); },
+                     [](std::uint32_t owner) { RunConfiguration(owner); },
                      [](std::int32_t h) { RunPasswordChange(h); }};
 }
 
@@ -40,7 +56,7 @@ int Main(int argc, char** argv, const ModeRunners& modes) {
         modes.preview(handle());
         break;
       case Mode::Configuration:
-        modes.configuration();
+        modes.configuration(ConfigurationOwner(first, argc > 2 && argv[2] ? argv[2] : ""));
         break;
       case Mode::PasswordChange:
         modes.passwordChange(handle());

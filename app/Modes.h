@@ -12,11 +12,16 @@ enum class Mode { Show, Preview, Configuration, PasswordChange };
 // The mode the first argument selects (empty when there is none).
 Mode ChooseMode(const std::string& firstArgument);
 
-// What each mode runs; the preview and the password change get the window handle of argument 2.
+// The X11 window the configuration dialog is to stay above: the number after "C:" in the first
+// argument (/c:1234), else argument 2 (/c 1234); 0 when neither is a plain decimal window id.
+std::uint32_t ConfigurationOwner(const std::string& firstArgument, const std::string& secondArgument);
+
+// What each mode runs; the preview and the password change get the window handle of argument 2,
+// the configuration the window it stays above (0 for none).
 struct ModeRunners {
   std::function<void()> show;
   std::function<void(std::int32_t handle)> preview;
-  std::function<void()> configuration;
+  std::function<void(std::uint32_t owner)> configuration;
   std::function<void(std::int32_t handle)> passwordChange;
 };
 
@@ -30,8 +35,9 @@ int Main(int argc, char** argv, const ModeRunners& modes);
 
 // Show mode: the full-screen hearth until the scene form closes (app/Show.cpp).
 void RunShow();
-// Configuration mode: the settings dialog until it closes (app/Configuration.cpp).
-void RunConfiguration();
+// Configuration mode: the settings dialog until it closes, transient for the X11 window `owner`
+// when that window exists (app/Configuration.cpp).
+void RunConfiguration(std::uint32_t owner);
 
 // Preview mode: waits until the window `handle` is viewable, draws "PREVIEWBMP" at its top-left
 // corner and returns. Returns quietly when there is no display, when the handle names no window

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libcurl4-openssl-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   nlohmann-json3-dev libcpp-httplib-dev ca-certificates
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-wqy-microhei locales
+  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei locales
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -57,7 +57,8 @@ struct Ran {
 
 app::ModeRunners Recording(Ran& ran) {
   return {[&] { ran.mode = "show"; }, [&](std::int32_t h) { ran = {"preview", h}; },
-          [&] { ran.mode = "configuration"; }, [&](std::int32_t h) { ran = {"password", h}; }};
+          [&](std::uint32_t owner) { ran = {"configuration", static_cast<std::int32_t>(owner)}; },
+          [&](std::int32_t h) { ran = {"password", h}; }};
 }
 
 int CallMain(std::vector<std::string> args, const app::ModeRunners& runners) {
@@ -87,7 +88,13 @@ TEST_F(MainTest, RunsTheChosenModeWithItsHandle) {
       {{"sorvanta", "-P", "1234", "extra", "ignored"}, "preview", 1234},
       {{"sorvanta", "/p", "-17"}, "preview", -17},
       {{"sorvanta", "/c"}, "configuration", 0},
-      {{"sorvanta", "/C:3344", "99"}, "configuration", 0},
+      {{"sorvanta", "/C:3344", "99"}, "configuration", 3344},  // the window after the colon comes first
+      {{"sorvanta", "/c", "1234"}, "configuration", 1234},
+      {{"sorvanta", "/c:", "77"}, "configuration", 0},
+      {{"sorvanta", "/c:12x"}, "configuration", 0},       // not a window id: none, and no error
+      {{"sorvanta", "/c", "-5"}, "configuration", 0},
+      {{"sorvanta", "/c", "4294967296"}, "configuration", 0},
+      {{"sorvanta", "/c", "4294967295"}, "configuration", -1},
       {{"sorvanta", "-c"}, "configuration", 0},
       {{"sorvanta", "//c"}, "show", 0},
       {{"sorvanta", "/a", "5678"}, "password", 5678},

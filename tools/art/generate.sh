@@ -25,6 +25,8 @@ echo "hearth: background, flame strips, preview"
 nice $py hearth.py "$out"
 echo "panel: gadget bar"
 $py panel.py "$out"
+echo "dialog: banner, laptop, buttons, fader"
+$py dialog.py "$out"
 echo "crackle: sound loop"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

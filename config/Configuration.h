@@ -1,0 +1,140 @@
+#pragma once
+// TForm2: the settings dialog. A fixed 539 × 576 window on the dialog's blue-grey, the banner and
+// the laptop picture across the top, four pages ("Configuration", "Weather", "RSS News", "Proxy")
+// in a panel, and the Cancel and OK image buttons at the bottom. Every component sits at its pixel
+// position; the names are the components' own.
+//
+// Settings: opening reads the twelve values through the settings store, or, on a first run, writes
+// the defaults at once; OK writes all twelve back and closes; Cancel and the close box close
+// without writing. A read error is shown in a message box captioned with the application title and
+// the dialog opens with what was set before it; a refused write is shown and the dialog stays open.
+//
+// The "Weather" and "RSS News" pages are built by CreateWeatherPage and CreateNewsPage
+// (config/WeatherPage.cpp, config/NewsPage.cpp), which work on the working copies below.
+//
+// Map of the files: Configuration.cpp (window and layout), ConfigurationSettings.cpp (opening,
+// OK, Cancel, "More screensavers"), WeatherPage.cpp, NewsPage.cpp, DialogLook (faces, colours,
+// pictures), ErrorBox (the message box).
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "controls/KHFADER.h"
+#include "controls/Korbutton.h"
+
+namespace config {
+
+// The settings store's four value operations. The dialog uses the store's own; tests put a
+// recorder in front of them.
+struct SettingsAccess {
+  std::function<bool(const std::string& key, const std::string& name, std::int32_t& value)> ReadRKey;
+  std::function<bool(const std::string& key, const std::string& name, std::string& value)> ReadAKey;
+  std::function<bool(const std::string& key, const std::string& name, std::int32_t value)> WriteRKey;
+  std::function<bool(const std::string& key, const std::string& name, const std::string& value)> WriteAKey;
+};
+SettingsAccess StoreAccess();
+
+// The web host of the maker's page of further screen savers ("http://" + host + "/screensavers.htm").
+inline constexpr const char* kMakerHost = "sorvanta.org";
+
+// A label that reports a left click (press and release over it).
+class TClickLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  std::function<void(QObject* Sender)> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool FDown = false;
+};
+
+class TForm2 : public QWidget {
+ public:
+  explicit TForm2(QWidget* parent = nullptr, SettingsAccess access = StoreAccess());
+  ~TForm2() override;
+
+  // Components outside the pages.
+  QLabel* Image1 = nullptr;
+  QLabel* Image2 = nullptr;
+  QLabel* Label6 = nullptr;
+  TClickLabel* Label5 = nullptr;
+  QWidget* Panel1 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QWidget* TabSheet3 = nullptr;
+  QWidget* TabSheet4 = nullptr;
+  controls::TKorbutton* BTCancel = nullptr;
+  controls::TKorbutton* BTOK = nullptr;
+  QLabel* Label12 = nullptr;
+  // The "Configuration" page.
+  QLabel* Label1 = nullptr;
+  controls::TKHFADER* FD_BRIGHT = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label2 = nullptr;
+  controls::TKHFADER* FD_SOUND = nullptr;
+  QLabel* Label3 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QCheckBox* CheckBox1transp = nullptr;
+  QCheckBox* CheckBox2time = nullptr;
+  QCheckBox* CheckBox2weather = nullptr;
+  QCheckBox* CheckBox2news = nullptr;
+  QCheckBox* CheckBox1Proxy = nullptr;
+  QLabel* StaticText2 = nullptr;
+  // The "Proxy" page.
+  QLabel* Label22 = nullptr;
+  QLabel* Label23 = nullptr;
+  QLineEdit* Edit1ProxyServer = nullptr;
+  QLabel* Label24 = nullptr;
+  QLineEdit* Edit2Port = nullptr;
+
+  // The caption of StaticText2, blanks and all.
+  static const std::string kNote;
+
+  void FormCreate(QObject* Sender);
+  void BTOKClick(QObject* Sender);
+  void BTCancelClick(QObject* Sender);
+  void Label5Click(QObject* Sender);
+
+  // The dialog's own state.
+  std::string FBrandName;
+  std::string FSSName;
+  std::string FWeatherCode;
+  std::string FTDegree;
+  std::string FRssUrl;
+  std::string FProxy;
+  std::string FPort;
+  bool FDirectoryPending = true;
+
+  // True once OK has written every setting and closed the dialog.
+  bool Confirmed() const { return FConfirmed; }
+
+ private:
+  void CreateComponents();
+  void CreateConfigurationPage();
+  void CreateProxyPage();
+  // The "Weather" and "RSS News" pages' own controls (config/WeatherPage.cpp, config/NewsPage.cpp).
+  void CreateWeatherPage();
+  void CreateNewsPage();
+  std::string KeyPath() const;
+  // Writes the twelve values in the dialog's order (Brightness, SoundVolume, ShowTime,
+  // ShowWeather, ShowNews, ShowBlack, WeatherCode, TDegree, RSS_Url, UseProxy, Proxy, Port). With
+  // `stopAtFailure` it stops at the first write that fails and gives its value's name; otherwise
+  // every write is tried. Empty when all succeeded.
+  struct Twelve;
+  std::string WriteAll(const Twelve& values, bool stopAtFailure);
+
+  SettingsAccess FAccess;
+  bool FConfirmed = false;
+};
+
+}  // namespace config

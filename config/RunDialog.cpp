@@ -1,0 +1,54 @@
+#include "config/RunDialog.h"
+
+#include <QApplication>
+#include <QWindow>
+#include <cstdio>
+#include <memory>
+
+#include "config/Configuration.h"
+#include "config/DialogLook.h"
+#include "platform/x11/ForeignWindow.h"
+
+namespace config {
+
+void RunDialog(std::uint32_t owner) {
+  // The toolkit ends the process when it cannot reach its display, so the display is tried
+  // first (unless another of the toolkit's platforms was chosen explicitly).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "xcb") {
+    const auto window = x11::ForeignWindow::Open(owner);
+    if (!window) {
+      std::fputs("sorvanta: no display to show the configuration on (DISPLAY is not set, or its X server cannot "
+                 "be reached)\n",
+                 stderr);
+      return;
+    }
+    if (owner != 0 && window->State() == x11::WindowState::Gone) owner = 0;
+  } else {
+    owner = 0;
+  }
+
+  static int argc = 1;
+  static char name[] = "sorvanta";
+  static char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Screensaver Configuration"));
+  UseDialogLook();
+
+  TForm2 form;
+  form.winId();  // the native window, so it can name its owner
+  std::unique_ptr<QWindow> ownerWindow;
+  if (owner != 0) {
+    ownerWindow.reset(QWindow::fromWinId(owner));
+    if (ownerWindow && form.windowHandle()) form.windowHandle()->setTransientParent(ownerWindow.get());
+  }
+  // The run ends when the dialog closes (the owner's window, not ours, stays open).
+  if (QWindow* handle = form.windowHandle())
+    QObject::connect(handle, &QWindow::visibleChanged, [](bool visible) {
+      if (!visible) QCoreApplication::quit();
+    });
+  form.show();
+  QApplication::exec();
+  if (form.windowHandle()) form.windowHandle()->setTransientParent(nullptr);
+}
+
+}  // namespace config

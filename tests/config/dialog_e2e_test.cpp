@@ -1,0 +1,270 @@
+// `sorvanta /c` end to end on a private X server (the toolkit's xcb platform): the dialog comes up
+// at 539 × 576 client pixels with its pictures where they belong, a click on OK (xdotool) writes
+// the settings and ends the program with 0, the close box writes nothing, /c:ID keeps the dialog
+// above window ID, and without a display it says so and ends.
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <jpeglib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "TempHive.h"
+#include "assets/Assets.h"
+#include "platform/vcl/Bmp.h"
+#include "settings/Settings.h"
+#include "support/Child.h"
+#include "support/XServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+const std::string kKey = settings::KeyPath(settings::kBrandName, settings::kSSName);
+constexpr int kW = 539, kH = 576;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;  // 0x00RRGGBB
+  std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF; }
+};
+
+Picture Bmp(const char* name) {
+  const vcl::DecodedImage d = vcl::DecodeBmp(assets::Find(name), name);
+  return {d.width, d.height, d.pixels};
+}
+
+Picture Jpeg(const char* name) {
+  const auto bytes = assets::Find(name);
+  Picture p;
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes.data(), bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  p.w = static_cast<int>(cinfo.output_width);
+  p.h = static_cast<int>(cinfo.output_height);
+  std::vector<unsigned char> row(static_cast<std::size_t>(p.w) * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    unsigned char* r = row.data();
+    jpeg_read_scanlines(&cinfo, &r, 1);
+    for (int x = 0; x < p.w; ++x)
+      p.px.push_back((std::uint32_t{row[x * 3]} << 16) | (std::uint32_t{row[x * 3 + 1]} << 8) | row[x * 3 + 2]);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return p;
+}
+
+struct Point {
+  int x = -1, y = -1;
+};
+
+int Diff(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int s = 0; s < 24; s += 8) d += std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255));
+  return d;
+}
+
+class DialogEndToEnd : public TempHive {
+ protected:
+  std::unique_ptr<testsupport::Child> Start(std::vector<std::string> args) {
+    args.insert(args.begin(), SORVANTA_EXE);
+    return std::make_unique<testsupport::Child>(
+        args, testsupport::EnvChanges{{"DISPLAY", x_.Name()},
+                                      {"XDG_CONFIG_HOME", config_.string()},
+                                      {"QT_QPA_PLATFORM", std::nullopt},
+                                      {"QT_SCALE_FACTOR", std::nullopt},
+                                      {"SORVANTA_MESSAGEBOX", "stderr"}});
+  }
+
+  Picture Shot(::Window w) {
+    Picture p;
+    XImage* image = XGetImage(x_.Display(), w, 0, 0, kW, kH, AllPlanes, ZPixmap);
+    if (!image) return p;
+    p.w = kW;
+    p.h = kH;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) p.px.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return p;
+  }
+
+  // Whether `part` appears exactly at (x, y) of `shot`, over its columns [0, columns).
+  static bool Matches(const Picture& shot, const Picture& part, int x, int y, int columns) {
+    for (int py = 0; py < part.h; ++py)
+      for (int px = 0; px < columns; ++px)
+        if (shot.At(x + px, y + py) != part.At(px, py)) return false;
+    return true;
+  }
+
+  // Waits until the dialog's buttons are on the screen; the last screenshot.
+  Picture WaitForDrawn(::Window w) {
+    const Picture ok = Bmp("ButtonOKUp");
+    Picture shot;
+    for (const auto end = Clock::now() + 20s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
+      shot = Shot(w);
+      if (shot.w == kW && Matches(shot, ok, 442, 539, ok.w)) break;
+    }
+    return shot;
+  }
+
+  void Xdotool(const std::string& command) {
+    std::istringstream words(command);
+    std::vector<std::string> argv{"xdotool"};
+    for (std::string word; words >> word;) argv.push_back(word);
+    testsupport::Child tool(argv, {{"DISPLAY", x_.Name()}});
+    EXPECT_EQ(tool.Wait(10s).exitCode, 0) << command;
+  }
+
+  static void SavePpm(const Picture& p, const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << p.w << " " << p.h << "\n255\n";
+    for (std::uint32_t c : p.px) out.put(char(c >> 16)).put(char(c >> 8)).put(char(c));
+  }
+
+  // Where the page's fader groove is: searched near its place, since the page's top edge is the
+  // style's tab bar. (-1, -1) when it is not there.
+  static Point FindGroove(const Picture& shot, int x0, int y0, int columns) {
+    const Picture groove = Bmp("FaderGround");
+    for (int y = y0; y < y0 + 40; ++y)
+      for (int x = x0 - 4; x < x0 + 6; ++x)
+        if (Matches(shot, groove, x, y, columns)) return {x, y};
+    return {-1, -1};
+  }
+
+  testsupport::XServer x_{"1280x1024x24"};
+};
+
+TEST_F(DialogEndToEnd, OkWritesTheSettingsAndEnds) {
+  ASSERT_TRUE(x_.Ok());
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(x_.Display(), *window, &a));
+  EXPECT_EQ(a.width, kW);
+  EXPECT_EQ(a.height, kH);
+  // Centred on the 1280 × 1024 screen.
+  ::Window child = 0;
+  int rx = 0, ry = 0;
+  XTranslateCoordinates(x_.Display(), *window, x_.Root(), 0, 0, &rx, &ry, &child);
+  EXPECT_NEAR(rx, (1280 - kW) / 2, 2);
+  EXPECT_NEAR(ry, (1024 - kH) / 2, 2);
+
+  const Picture shot = WaitForDrawn(*window);
+  ASSERT_EQ(shot.w, kW);
+  SavePpm(shot, fs::current_path() / "dialog_e2e_screenshot.ppm");
+  std::printf("screenshot: %s\n", (fs::current_path() / "dialog_e2e_screenshot.ppm").c_str());
+  // The buttons at their places, pixel for pixel.
+  EXPECT_TRUE(Matches(shot, Bmp("ButtonOKUp"), 442, 539, 76));
+  EXPECT_TRUE(Matches(shot, Bmp("ButtonCancelUp"), 20, 539, 76));
+  // The banner across the top, one pixel above and left of the client area.
+  const Picture banner = Jpeg("DialogBanner");
+  ASSERT_EQ(banner.w, 546);
+  long off = 0, n = 0;
+  for (int y = 0; y < 88; y += 2)
+    for (int x = 0; x < 330; x += 3)  // the laptop stands over the rest
+      off += Diff(shot.At(x, y), banner.At(x + 1, y + 1)), ++n;
+  EXPECT_LT(off / n, 6);
+  // The laptop's white background is left out: the window's colour shows there.
+  EXPECT_EQ(shot.At(336, 12 + 133), 0x6B7085u);
+  EXPECT_EQ(shot.At(336 + 182, 12 + 133), 0x6B7085u);
+  EXPECT_NE(shot.At(336 + 90, 12 + 50), 0x6B7085u);
+  // The faders on the first page: brightness at 256 (knob at the right end), volume at 200.
+  const Point bright = FindGroove(shot, 20 + 200, 155 + 13, 160);
+  ASSERT_GE(bright.x, 0) << "no brightness fader near its place";
+  const Point sound = FindGroove(shot, bright.x + 1, bright.y + 48, 120);
+  EXPECT_EQ(sound.x, bright.x + 1);
+  EXPECT_EQ(sound.y, bright.y + 48);
+
+  // "Show Time" on, then OK.
+  const int pageX = bright.x - 200, pageY = bright.y - 13;
+  Xdotool("mousemove --window " + std::to_string(*window) + " " + std::to_string(pageX + 87 + 86 + 7) + " " +
+          std::to_string(pageY + 103 + 49 + 8) + " click 1");
+  std::this_thread::sleep_for(300ms);
+  Xdotool("mousemove --window " + std::to_string(*window) + " 480 552 click 1");
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  std::int32_t v = -1;
+  ASSERT_TRUE(settings::ReadRKey(kKey, "ShowTime", v));
+  EXPECT_EQ(v, 1);
+  ASSERT_TRUE(settings::ReadRKey(kKey, "Brightness", v));
+  EXPECT_EQ(v, 256);
+  ASSERT_TRUE(settings::ReadRKey(kKey, "SoundVolume", v));
+  EXPECT_EQ(v, 200);
+}
+
+TEST_F(DialogEndToEnd, TheCloseBoxWritesNothing) {
+  ASSERT_TRUE(x_.Ok());
+  settings::Values stored;
+  stored.Brightness = 100;
+  stored.Proxy = "proxy.example";
+  ASSERT_TRUE(settings::Save(kKey, stored));
+  const std::string before = ReadFile(ShowKeyFile());
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  const Picture shot = WaitForDrawn(*window);
+  const Point bright = FindGroove(shot, 220, 168, 40);
+  ASSERT_GE(bright.x, 0);
+  // A change on the page, then the close box.
+  Xdotool("mousemove --window " + std::to_string(*window) + " " + std::to_string(bright.x - 200 + 87 + 86 + 7) +
+          " " + std::to_string(bright.y - 13 + 103 + 49 + 8) + " click 1");
+  std::this_thread::sleep_for(300ms);
+  x_.SendDeleteWindow(*window);
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(ReadFile(ShowKeyFile()), before);
+}
+
+TEST_F(DialogEndToEnd, AWindowIdKeepsTheDialogAboveThatWindow) {
+  ASSERT_TRUE(x_.Ok());
+  const ::Window owner = x_.MakeWindow(10, 10, 200, 100, 0x204060, true);
+  XSync(x_.Display(), False);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/c:" + std::to_string(owner)}, std::vector<std::string>{"/c", std::to_string(owner)}}) {
+    auto dialog = Start(args);
+    const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+    ASSERT_TRUE(window) << dialog->Wait(1s).err;
+    for (const auto end = Clock::now() + 10s; Clock::now() < end && x_.TransientFor(*window) == 0;)
+      std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(x_.TransientFor(*window), owner) << args[0];
+    x_.SendDeleteWindow(*window);
+    EXPECT_EQ(dialog->Wait(20s).exitCode, 0);
+    for (const auto end = Clock::now() + 5s; Clock::now() < end && x_.HasTopLevel("Screensaver Configuration");)
+      std::this_thread::sleep_for(50ms);
+  }
+  // A window id that names no window: the dialog opens on its own.
+  auto dialog = Start({"/c:4194303"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  EXPECT_NE(x_.TransientFor(*window), 4194303u);
+  x_.SendDeleteWindow(*window);
+  EXPECT_EQ(dialog->Wait(20s).exitCode, 0);
+}
+
+TEST_F(DialogEndToEnd, WithoutADisplayItSaysSoAndEnds) {
+  const testsupport::ChildResult result = testsupport::RunSorvanta(
+      {"/c"}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt},
+               {"XDG_CONFIG_HOME", config_.string()}});
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.err.find("no display"), std::string::npos) << result.err;
+  EXPECT_TRUE(FilesUnder(config_).empty());
+}
+
+}  // namespace

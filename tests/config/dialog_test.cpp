@@ -1,0 +1,365 @@
+// TForm2's settings round trip on a real hive in a temporary folder: the first run's writes and
+// their order, OK's writes and their order, the flags' rules, the unclamped faders, the read-error
+// and write-error paths, the proxy boxes, Cancel and the close box, and "More screensavers".
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "QtApp.h"
+#include "TempHive.h"
+#include "config/Configuration.h"
+#include "platform/shell/Shell.h"
+#include "settings/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using config::TForm2;
+
+const std::string kKey = settings::KeyPath(settings::kBrandName, settings::kSSName);
+const std::vector<std::string> kDialogOrder = {"Brightness", "SoundVolume", "ShowTime",  "ShowWeather",
+                                               "ShowNews",   "ShowBlack",   "WeatherCode", "TDegree",
+                                               "RSS_Url",    "UseProxy",    "Proxy",     "Port"};
+
+class Dialog : public TempHive {
+ protected:
+  void SetUp() override {
+    TempHive::SetUp();
+    TestApp();
+  }
+
+  // The store's own operations with a note of every write in front of them.
+  config::SettingsAccess Recorded() {
+    config::SettingsAccess store = config::StoreAccess();
+    config::SettingsAccess access = store;
+    access.WriteRKey = [this, store](const std::string& key, const std::string& name, std::int32_t value) {
+      writes.push_back(name);
+      return store.WriteRKey(key, name, value);
+    };
+    access.WriteAKey = [this, store](const std::string& key, const std::string& name, const std::string& value) {
+      writes.push_back(name);
+      return store.WriteAKey(key, name, value);
+    };
+    return access;
+  }
+
+  static std::int32_t Int(const char* name) {
+    std::int32_t v = INT_MIN;
+    EXPECT_TRUE(settings::ReadRKey(kKey, name, v)) << name;
+    return v;
+  }
+  static std::string Text(const char* name) {
+    std::string v = "(unread)";
+    EXPECT_TRUE(settings::ReadAKey(kKey, name, v)) << name;
+    return v;
+  }
+  static void Store(const settings::Values& v) { ASSERT_TRUE(settings::Save(kKey, v)); }
+
+  // Presses an image button with the mouse, through the window system.
+  static void Press(TForm2& form, controls::TKorbutton* button) {
+    if (!form.isVisible()) ShowForInput(form);
+    const QPoint at = button->mapTo(&form, QPoint(20, 10));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, at);
+  }
+
+  std::vector<std::string> writes;
+};
+
+TEST_F(Dialog, TheFirstRunWritesTheDefaultsAsItOpensAndCancelKeepsThem) {
+  TForm2 form(nullptr, Recorded());
+  EXPECT_EQ(writes, kDialogOrder);
+  EXPECT_EQ(form.FD_BRIGHT->GetValue(), 256);
+  EXPECT_EQ(form.FD_SOUND->GetValue(), 200);
+  EXPECT_TRUE(form.CheckBox1transp->isChecked());
+  for (QCheckBox* box : {form.CheckBox2time, form.CheckBox2weather, form.CheckBox2news, form.CheckBox1Proxy})
+    EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+  EXPECT_TRUE(form.Edit1ProxyServer->text().isEmpty());
+  EXPECT_TRUE(form.Edit2Port->text().isEmpty());
+  EXPECT_EQ(form.FBrandName, "Korvane Software");
+  EXPECT_EQ(form.FSSName, "Sorvanta");
+  EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+
+  writes.clear();
+  Press(form, form.BTCancel);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(form.Confirmed());
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(Int("Brightness"), 256);
+  EXPECT_EQ(Int("SoundVolume"), 200);
+  EXPECT_EQ(Text("TDegree"), "f");
+  EXPECT_EQ(Text("WeatherCode"), "20001");
+  EXPECT_EQ(Text("RSS_Url"), std::string(settings::kDefaultRSS_Url));
+  for (const char* flag : {"ShowTime", "ShowWeather", "ShowNews", "ShowBlack", "UseProxy"})
+    EXPECT_EQ(Int(flag), 0) << flag;
+  EXPECT_EQ(Text("Proxy"), "");
+  EXPECT_EQ(Text("Port"), "");
+}
+
+TEST_F(Dialog, OkRewritesAllTwelveInOrderAndBringsEveryFlagToZeroOrOne) {
+  settings::Values v;
+  v.Brightness = 12;
+  v.SoundVolume = 34;
+  v.ShowTime = 5;
+  v.ShowWeather = -3;
+  v.ShowNews = 0;
+  v.ShowBlack = 7;
+  v.UseProxy = 2;
+  v.TDegree = "c";
+  v.WeatherCode = "GMXX0007";
+  v.RSS_Url = "https://example.org/feed.xml";
+  v.Proxy = "proxy.example";
+  v.Port = "3128";
+  Store(v);
+  TForm2 form(nullptr, Recorded());
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(form.FTDegree, "c");
+  EXPECT_EQ(form.FWeatherCode, "GMXX0007");
+  EXPECT_EQ(form.FRssUrl, "https://example.org/feed.xml");
+  EXPECT_EQ(form.Edit1ProxyServer->text(), "proxy.example");
+  EXPECT_EQ(form.Edit2Port->text(), "3128");
+  Press(form, form.BTOK);
+  EXPECT_EQ(writes, kDialogOrder);
+  EXPECT_TRUE(form.Confirmed());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Int("Brightness"), 12);
+  EXPECT_EQ(Int("SoundVolume"), 34);
+  EXPECT_EQ(Int("ShowTime"), 1);
+  EXPECT_EQ(Int("ShowWeather"), 1);
+  EXPECT_EQ(Int("ShowNews"), 0);
+  EXPECT_EQ(Int("ShowBlack"), 0);  // 7 checks the transparency box
+  EXPECT_EQ(Int("UseProxy"), 1);
+  EXPECT_EQ(Text("TDegree"), "c");
+  EXPECT_EQ(Text("WeatherCode"), "GMXX0007");
+  EXPECT_EQ(Text("RSS_Url"), "https://example.org/feed.xml");
+  EXPECT_EQ(Text("Proxy"), "proxy.example");
+  EXPECT_EQ(Text("Port"), "3128");
+}
+
+TEST_F(Dialog, ShowBlackIsTheTransparencyBoxInverted) {
+  const struct {
+    std::int32_t stored;
+    bool checked;
+    std::int32_t written;
+  } cases[] = {{1, false, 1}, {0, true, 0}, {2, true, 0}, {-1, true, 0}, {INT_MIN, true, 0}, {INT_MAX, true, 0}};
+  for (const auto& c : cases) {
+    settings::Values v;
+    v.ShowBlack = c.stored;
+    Store(v);
+    TForm2 form(nullptr, Recorded());
+    EXPECT_EQ(form.CheckBox1transp->isChecked(), c.checked) << c.stored;
+    form.BTOKClick(form.BTOK);
+    EXPECT_EQ(Int("ShowBlack"), c.written) << c.stored;
+  }
+}
+
+TEST_F(Dialog, FlagsAreOnWhenNotZero) {
+  settings::Values v;
+  v.ShowTime = 5;
+  v.ShowNews = -1;
+  Store(v);
+  TForm2 form(nullptr, Recorded());
+  EXPECT_TRUE(form.CheckBox2time->isChecked());
+  EXPECT_FALSE(form.CheckBox2weather->isChecked());
+  EXPECT_TRUE(form.CheckBox2news->isChecked());
+  form.CheckBox2weather->setChecked(true);
+  form.CheckBox2time->setChecked(false);
+  form.BTOKClick(form.BTOK);
+  EXPECT_EQ(Int("ShowTime"), 0);
+  EXPECT_EQ(Int("ShowWeather"), 1);
+  EXPECT_EQ(Int("ShowNews"), 1);
+}
+
+TEST_F(Dialog, StoredFaderValuesAreShownUnclampedAndWrittenBack) {
+  settings::Values v;
+  v.Brightness = 300;
+  v.SoundVolume = -10;
+  Store(v);
+  TForm2 form(nullptr, Recorded());
+  EXPECT_EQ(form.FD_BRIGHT->GetValue(), 300);
+  EXPECT_EQ(form.FD_BRIGHT->KnobX(), 193);
+  EXPECT_EQ(form.FD_SOUND->GetValue(), -10);
+  EXPECT_EQ(form.FD_SOUND->KnobX(), -6);
+  form.BTOKClick(form.BTOK);
+  EXPECT_EQ(Int("Brightness"), 300);
+  EXPECT_EQ(Int("SoundVolume"), -10);
+}
+
+TEST_F(Dialog, MovingAFaderStoresNothingUntilOk) {
+  Store(settings::Values{});
+  TForm2 form(nullptr, Recorded());
+  QWindow* window = ShowForInput(form);
+  const QPoint start = form.FD_BRIGHT->mapTo(&form, QPoint(182, 12));
+  QTest::mousePress(window, Qt::LeftButton, {}, start);
+  QTest::mouseMove(window, start - QPoint(82, 0));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(82, 0));
+  EXPECT_EQ(form.FD_BRIGHT->GetValue(), 128);
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(Int("Brightness"), 256);
+  Press(form, form.BTOK);
+  EXPECT_EQ(Int("Brightness"), 128);
+}
+
+TEST_F(Dialog, AMissingIntegerIsShownAndTheDialogOpensWithWhatWasSetBefore) {
+  // Only "Brightness" and the texts: "SoundVolume" is the first integer missing.
+  ASSERT_TRUE(settings::WriteRKey(kKey, "Brightness", 100));
+  ASSERT_TRUE(settings::WriteAKey(kKey, "Proxy", "kept.example"));
+  std::unique_ptr<TForm2> form;
+  const SeenBox box = WatchMessageBoxes([&] { form = std::make_unique<TForm2>(nullptr, Recorded()); });
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.text.toStdString(), "Failed to get data for 'SoundVolume'");
+  EXPECT_EQ(box.title.toStdString(), "Screensaver Configuration");
+  EXPECT_TRUE(writes.empty());
+  // Nothing after the failure was set: both faders stand at 256, the boxes are unchecked and the
+  // proxy boxes and working copies empty.
+  EXPECT_EQ(form->FD_BRIGHT->GetValue(), 256);
+  EXPECT_EQ(form->FD_SOUND->GetValue(), 256);
+  EXPECT_FALSE(form->CheckBox1transp->isChecked());
+  EXPECT_TRUE(form->Edit1ProxyServer->text().isEmpty());
+  EXPECT_TRUE(form->FRssUrl.empty());
+  // OK writes every setting, and the next opening has no error.
+  form->BTOKClick(form->BTOK);
+  EXPECT_EQ(writes, kDialogOrder);
+  EXPECT_EQ(Text("Proxy"), "");
+  const SeenBox again = WatchMessageBoxes([&] { TForm2 next(nullptr, Recorded()); });
+  EXPECT_EQ(again.count, 0);
+}
+
+TEST_F(Dialog, AReadErrorLaterOnKeepsWhatWasReadBeforeIt) {
+  settings::Values v;
+  v.Brightness = 40;
+  v.SoundVolume = 50;
+  v.ShowBlack = 1;
+  v.ShowTime = 1;
+  v.ShowWeather = 1;
+  Store(v);
+  // "ShowNews" holds a text where a number belongs.
+  ASSERT_TRUE(settings::WriteAKey(kKey, "ShowNews", "yes"));
+  std::unique_ptr<TForm2> form;
+  const SeenBox box = WatchMessageBoxes([&] { form = std::make_unique<TForm2>(nullptr, Recorded()); });
+  EXPECT_EQ(box.text.toStdString(), "Invalid data type for 'ShowNews'");
+  EXPECT_EQ(form->FD_BRIGHT->GetValue(), 40);
+  EXPECT_EQ(form->FD_SOUND->GetValue(), 50);
+  EXPECT_FALSE(form->CheckBox1transp->isChecked());
+  EXPECT_TRUE(form->CheckBox2time->isChecked());
+  EXPECT_TRUE(form->CheckBox2weather->isChecked());
+  EXPECT_FALSE(form->CheckBox2news->isChecked());
+  EXPECT_TRUE(form->FWeatherCode.empty());
+}
+
+TEST_F(Dialog, TypingInTheProxyBoxesStoresOnlyOnOk) {
+  settings::Values v;
+  v.Proxy = "old.example";
+  v.Port = "80";
+  Store(v);
+  TForm2 form(nullptr, Recorded());
+  ShowForInput(form);
+  form.PageControl1->setCurrentWidget(form.TabSheet4);
+  form.Edit1ProxyServer->clear();
+  QTest::keyClicks(form.Edit1ProxyServer, "new.example");
+  form.Edit2Port->selectAll();
+  QTest::keyClicks(form.Edit2Port, "8080");
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(Text("Proxy"), "old.example");
+  EXPECT_EQ(form.FProxy, "old.example");  // the working copy of the opening stays
+  EXPECT_EQ(form.FPort, "80");
+  Press(form, form.BTOK);
+  EXPECT_EQ(Text("Proxy"), "new.example");
+  EXPECT_EQ(Text("Port"), "8080");
+}
+
+TEST_F(Dialog, TextsAreUtf8BothWays) {
+  settings::Values v;
+  v.Proxy = "pr\xC3\xB6xy.example";  // "pröxy"
+  Store(v);
+  TForm2 form(nullptr, Recorded());
+  EXPECT_EQ(form.Edit1ProxyServer->text(), QString::fromUtf8("pr\xC3\xB6xy.example"));
+  form.Edit2Port->setText(QString::fromUtf8("\xE2\x82\xAC"));
+  form.BTOKClick(form.BTOK);
+  EXPECT_EQ(Text("Proxy"), "pr\xC3\xB6xy.example");
+  EXPECT_EQ(Text("Port"), "\xE2\x82\xAC");
+}
+
+TEST_F(Dialog, CancelAndTheCloseBoxWriteNothing) {
+  Store(settings::Values{});
+  for (bool closeBox : {false, true}) {
+    TForm2 form(nullptr, Recorded());
+    form.CheckBox2time->setChecked(true);
+    form.FD_SOUND->SetValue(3);
+    ShowForInput(form);
+    if (closeBox)
+      form.close();
+    else
+      Press(form, form.BTCancel);
+    EXPECT_FALSE(form.isVisible());
+  }
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(Int("ShowTime"), 0);
+  EXPECT_EQ(Int("SoundVolume"), 200);
+}
+
+TEST_F(Dialog, EnterAndEscapePressNeitherButton) {
+  Store(settings::Values{});
+  TForm2 form(nullptr, Recorded());
+  QWindow* window = ShowForInput(form);
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) {
+    QTest::keyClick(window, key);
+    QTest::keyClick(&form, key);
+  }
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(Dialog, ARefusedWriteIsShownAndTheDialogStaysOpen) {
+  Store(settings::Values{});
+  TForm2 form(nullptr, Recorded());
+  ShowForInput(form);
+  form.CheckBox2news->setChecked(true);
+  // Nothing can take the lock beside the key, so the store refuses every write.
+  fs::path lock = ShowKeyFile();
+  lock += ".lock";
+  fs::remove(lock);
+  fs::create_directory(lock);
+  const std::string before = ReadFile(ShowKeyFile());
+  testing::internal::CaptureStderr();
+  const SeenBox box = WatchMessageBoxes([&] { form.BTOKClick(form.BTOK); });
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.text.toStdString(), "Failed to set data for 'Brightness'");
+  EXPECT_EQ(box.title.toStdString(), "Screensaver Configuration");
+  EXPECT_EQ(writes, std::vector<std::string>{"Brightness"});  // the rest are skipped
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.Confirmed());
+  EXPECT_EQ(ReadFile(ShowKeyFile()), before);
+  // Once the store takes writes again, OK stores what is still in the dialog.
+  fs::remove(lock);
+  form.BTOKClick(form.BTOK);
+  EXPECT_TRUE(form.Confirmed());
+  EXPECT_EQ(Int("ShowNews"), 1);
+}
+
+TEST_F(Dialog, MoreScreensaversOpensTheMakersPage) {
+  std::vector<std::pair<std::string, std::string>> opened;
+  shell::SetOpener([&](const std::string& verb, const std::string& file) {
+    opened.emplace_back(verb, file);
+    return true;
+  });
+  Store(settings::Values{});
+  TForm2 form(nullptr, Recorded());
+  QWindow* window = ShowForInput(form);
+  const QPoint on = form.Label5->mapTo(&form, QPoint(10, 5));
+  QTest::mouseClick(window, Qt::LeftButton, {}, on);
+  QTest::mouseClick(window, Qt::RightButton, {}, on);                   // not a click
+  QTest::mousePress(window, Qt::LeftButton, {}, on);                    // pressed on it,
+  QTest::mouseRelease(window, Qt::LeftButton, {}, on + QPoint(0, 300));  // released elsewhere
+  shell::SetOpener({});
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, "open");
+  EXPECT_EQ(opened[0].second, std::string("http://") + config::kMakerHost + "/screensavers.htm");
+  EXPECT_EQ(form.Label5->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(writes.empty());
+}
+
+}  // namespace
