@@ -19,6 +19,10 @@ config::TForm2& Form() {
     static std::string dir = (std::filesystem::temp_directory_path() / "sorvanta-bench-XXXXXX").string();
     if (!::mkdtemp(dir.data())) std::abort();
     ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "weather_page_bench";
