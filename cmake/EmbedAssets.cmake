@@ -1,8 +1,9 @@
-# Builds every file of an asset folder into a library: the bytes are assembled in with
+# Builds every file of an asset folder into a library (the location table's .tsv files are built in
+# as generated C++ instead, config/locations/LocationsTable.cpp): the bytes are assembled in with
 # .incbin, and a generated table maps each file's name (without extension) to its bytes.
 function(sorvanta_embed_assets target dir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*)
-  list(FILTER files EXCLUDE REGEX "(\\.md|\\.txt|\\.h|\\.cpp|LICENSE[^/]*|/\\.[^/]*)$")
+  list(FILTER files EXCLUDE REGEX "(\\.md|\\.txt|\\.tsv|\\.h|\\.cpp|LICENSE[^/]*|/\\.[^/]*)$")
   list(SORT files)
   set(asm "${CMAKE_CURRENT_BINARY_DIR}/${target}_data.S")
   set(cpp "${CMAKE_CURRENT_BINARY_DIR}/${target}_table.cpp")

@@ -16,9 +16,11 @@
 // OK, Cancel, "More screensavers"), WeatherPage.cpp, NewsPage.cpp, DialogLook (faces, colours,
 // pictures), ErrorBox (the message box).
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QWidget>
 #include <cstdint>
@@ -90,6 +92,17 @@ class TForm2 : public QWidget {
   QCheckBox* CheckBox2news = nullptr;
   QCheckBox* CheckBox1Proxy = nullptr;
   QLabel* StaticText2 = nullptr;
+  // The "Weather" page (config/WeatherPage.cpp).
+  QLabel* Label13 = nullptr;
+  QLabel* Label14 = nullptr;
+  QComboBox* ComboBox1Country = nullptr;
+  QLabel* Label15 = nullptr;
+  QComboBox* ComboBox1City = nullptr;
+  QLabel* Label16 = nullptr;
+  QComboBox* ComboBox1Units = nullptr;
+  QLabel* StaticText1 = nullptr;
+  // The codes of the cities now in ComboBox1City, entry for entry; never shown.
+  QListWidget* ListBox1Code = nullptr;
   // The "Proxy" page.
   QLabel* Label22 = nullptr;
   QLabel* Label23 = nullptr;
@@ -104,6 +117,14 @@ class TForm2 : public QWidget {
   void BTOKClick(QObject* Sender);
   void BTCancelClick(QObject* Sender);
   void Label5Click(QObject* Sender);
+  // The "Weather" page: showing it rebuilds its lists from the table and the working copies; the
+  // three change handlers run only when the user picks an entry.
+  void TabSheet2Show(QObject* Sender);
+  void ComboBox1CountryChange(QObject* Sender);
+  void ComboBox1CityChange(QObject* Sender);
+  void ComboBox1UnitsChange(QObject* Sender);
+  // The caption of StaticText1, blanks and all.
+  static const std::string kWeatherNote;
 
   // The dialog's own state.
   std::string FBrandName;
@@ -126,6 +147,9 @@ class TForm2 : public QWidget {
   void CreateWeatherPage();
   void CreateNewsPage();
   std::string KeyPath() const;
+  // Fills the city and code lists with the rows of `country` (none when it is −1), in table order;
+  // gives the position of the last entry whose code is FWeatherCode when `remember`, else −1.
+  int FillCities(int country, bool remember);
   // Writes the twelve values in the dialog's order (Brightness, SoundVolume, ShowTime,
   // ShowWeather, ShowNews, ShowBlack, WeatherCode, TDegree, RSS_Url, UseProxy, Proxy, Port). With
   // `stopAtFailure` it stops at the first write that fails and gives its value's name; otherwise
