@@ -30,6 +30,8 @@ int Main(int argc, char** argv, const ModeRunners& modes);
 
 // Show mode: the full-screen hearth until the scene form closes (app/Show.cpp).
 void RunShow();
+// --check-feeds: both feeds read once and printed; 0 when both readers got a reply.
+int RunCheckFeeds();
 // Configuration mode: the settings dialog until it closes (app/Configuration.cpp).
 void RunConfiguration();
 

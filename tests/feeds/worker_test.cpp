@@ -50,7 +50,7 @@ class Worker : public ::testing::Test {
     context.Targets.RefreshCount = &refreshCount;
     context.Targets.SetWeather = [this](const feeds::WeatherValues& v) {
       weather = v;
-      refreshes.push_back(clock->LocalMs());
+      if (clock) refreshes.push_back(clock->LocalMs());
     };
     context.Targets.SetNews = [this](const feeds::NewsValues& v) { news = v; };
   }
@@ -107,8 +107,7 @@ TEST_F(Worker, BothGadgetsOffSendNothingButTheScheduleRuns) {
   EXPECT_EQ(refreshCount, 1);  // reset at 10:46 and counted again by the refresh that followed
 }
 
-// Hangs on this branch (under investigation); the client's own proxy test passes.
-TEST_F(Worker, DISABLED_BothRequestsGoThroughTheProxyAlsoWithTheWeatherOff) {
+TEST_F(Worker, BothRequestsGoThroughTheProxyAlsoWithTheWeatherOff) {
   testsupport::FeedServer proxy;
   proxy.Put("/forecastrss", kWeather, "text/xml");
   proxy.Put("/news.xml", kNews);

@@ -68,7 +68,7 @@ TEST_F(Registry, ValuesComeBackAsWritten) {
   const std::int32_t numbers[] = {0, -1, 1, 256, INT32_MAX, INT32_MIN};
   const std::string texts[] = {"",
                                "f",
-                               "http://news.google.com/news?ned=us&topic=w&output=rss",
+                               "https://news.google.com/rss/headlines/section/topic/WORLD?hl=en-US&gl=US&ceid=US:en",
                                "quote\" apostrophe' backslash\\ \"\"\" '''",
                                "two\nlines\r\ttab",
                                "Z\xFCrich \x80 \x9F",
