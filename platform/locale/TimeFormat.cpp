@@ -150,10 +150,13 @@ std::string RemoveSeconds(std::string_view format) {
     }
     // "%M분 %S초": the seconds go with their unit after them and the blank before them.
     if (k + 1 < tokens.size() && !tokens[k + 1].conversion) {
+      // The unit is the word after the seconds, touching them ("%S초") or after a blank ("%S s").
       std::string& post = tokens[k + 1].text;
       std::size_t n = 0;
-      while (n < post.size() && !IsBlank(post[n])) ++n;
-      post.erase(0, n);
+      while (n < post.size() && IsBlank(post[n])) ++n;
+      std::size_t m = n;
+      while (m < post.size() && !IsBlank(post[m])) ++m;
+      if (m > n) post.erase(0, m);
       if (post.empty()) tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
     }
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
