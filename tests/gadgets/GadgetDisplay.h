@@ -64,9 +64,9 @@ inline ::testing::AssertionResult SamePixels(const Snapshot& actual, const Snaps
         fy = y;
       }
   if (differ == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differ << " pixels differ, first at (" << fx << ", " << fy << "): 0x"
-                                       << std::hex << actual.At(fx, fy) << " drawn, 0x" << expected.At(fx, fy)
-                                       << " expected";
+  return ::testing::AssertionFailure()
+         << differ << " pixels differ, first at (" << fx << ", " << fy << "): 0x" << std::hex
+         << actual.At(fx, fy) << " drawn, 0x" << expected.At(fx, fy) << " expected";
 }
 
 // Pixels in a box that differ from the cleared colour.
@@ -86,7 +86,8 @@ inline vcl::TPicture Decoded(const char* asset) {
 
 inline std::uint32_t At(const vcl::TPicture& picture, int x, int y) {
   vcl::TPixels p = picture.Graphic()->Pixels();
-  return p.Data[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Pitch) + static_cast<std::size_t>(x)] &
+  return p.Data[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Pitch) +
+                static_cast<std::size_t>(x)] &
          0xFFFFFF;
 }
 

@@ -2,7 +2,6 @@
 // The locales the clock's tests need. tools/deps.sh generates them for the machine; where one is
 // missing, it is compiled here with localedef into a private folder that LOCPATH points at.
 #include <gtest/gtest.h>
-
 #include <locale.h>
 #include <stdlib.h>
 
@@ -27,7 +26,8 @@ inline bool EnsureLocale(const std::string& name) {
   if (dir.empty()) return false;
   const std::string base = name.substr(0, name.find('.'));
   const std::string charset = name.find('.') == std::string::npos ? "UTF-8" : name.substr(name.find('.') + 1);
-  const std::string command = "localedef -i " + base + " -f " + charset + " " + dir + "/" + name + " 2>/dev/null";
+  const std::string command =
+      "localedef -i " + base + " -f " + charset + " " + dir + "/" + name + " 2>/dev/null";
   if (std::system(command.c_str()) != 0 && !std::filesystem::exists(dir + "/" + name)) return false;
   ::setenv("LOCPATH", dir.c_str(), 1);
   return HaveLocale(name);

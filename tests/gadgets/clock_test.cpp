@@ -21,9 +21,11 @@ TEST(Parse1, SplitsAtTheFirstSeparator) {
   struct Case {
     const char *text, *separator, *part, *rest;
   } cases[] = {
-      {"22:35", ":", "22", "35"},       {"9:05 PM", ":", "9", "05 PM"}, {"05 PM", " ", "05", "PM"},
-      {"22.35", ":", "", "22.35"},      {"", ":", "", ""},              {"a:b:c", ":", "a", "b:c"},
-      {":35", ":", "", "35"},           {"22:", ":", "22", ""},         {"9:05", " ", "", "9:05"},
+      {"22:35", ":", "22", "35"}, {"9:05 PM", ":", "9", "05 PM"},
+      {"05 PM", " ", "05", "PM"}, {"22.35", ":", "", "22.35"},
+      {"", ":", "", ""},          {"a:b:c", ":", "a", "b:c"},
+      {":35", ":", "", "35"},     {"22:", ":", "22", ""},
+      {"9:05", " ", "", "9:05"},
   };
   for (const Case& c : cases) {
     std::string_view part = "untouched";
@@ -47,7 +49,8 @@ struct ClockCase {
 const std::vector<ClockCase>& Cases() {
   static const std::vector<ClockCase> cases = {
       {"22:35", {{"22", "", kWhite}, {":", "22", kWhite, true}, {"35", "22:", kWhite}}},
-      {"9:05 PM", {{"9", "", kWhite}, {":", "9", kWhite, true}, {"05", "9:", kWhite}, {" PM", "9:05", kGrey}}},
+      {"9:05 PM",
+       {{"9", "", kWhite}, {":", "9", kWhite, true}, {"05", "9:", kWhite}, {" PM", "9:05", kGrey}}},
       // A marker in front: the hours piece carries it, the minutes piece is empty.
       {"AM 9:05", {{"AM 9", "", kWhite}, {":", "AM 9", kWhite, true}, {" 05", "AM 9:", kGrey}}},
       // No colon in the text: the colon blinks in front of the whole text.
@@ -157,7 +160,8 @@ TEST(Clock, WithoutADeviceContextNothingIsDrawnAndTheCounterHolds) {
   clock->DrawTimeText("22:35", 3);
   clock->DrawTimeText("22:35", 3);
   ASSERT_EQ(clock->BlinkCounter(), 1);
-  sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC, {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
+  sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC,
+                                    {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
   display.Clear();
   clock->DrawTimeText("22:35", 4);
   clock->DrawTimeText("22:35", 4);

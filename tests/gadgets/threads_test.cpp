@@ -14,7 +14,9 @@ namespace gadgets_test {
 namespace {
 
 // A text of one repeated letter: a torn value would mix letters or lengths.
-std::string Uniform(int i) { return std::string(static_cast<std::size_t>(1 + i % 97), static_cast<char>('a' + i % 26)); }
+std::string Uniform(int i) {
+  return std::string(static_cast<std::size_t>(1 + i % 97), static_cast<char>('a' + i % 26));
+}
 
 bool IsUniform(const std::string& s) {
   if (s.empty()) return false;

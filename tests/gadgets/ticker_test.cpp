@@ -49,7 +49,8 @@ std::string LineOfWidth(int width) {
       for (int na = width / pa; na >= 0; --na) {
         const int rest = width - na * pa;
         if (rest % pb != 0) continue;
-        std::string line = std::string(static_cast<std::size_t>(na), a) + std::string(static_cast<std::size_t>(rest / pb), b);
+        std::string line = std::string(static_cast<std::size_t>(na), a) +
+                           std::string(static_cast<std::size_t>(rest / pb), b);
         if (TextWidth(line, 16) == width) return line;
       }
     }
@@ -75,7 +76,7 @@ TEST(Ticker, AnEmptyLineStillCountsAndResetsPast545) {
   }
   EXPECT_EQ(d.ticker->ScrollOffset(), 544);
   d.Frame();
-  EXPECT_EQ(d.ticker->ScrollOffset(), 0);  // in place of 546
+  EXPECT_EQ(d.ticker->ScrollOffset(), 0);          // in place of 546
   EXPECT_TRUE(SamePixels(d.Back(), d.Cleared()));  // no title, no line: nothing drawn
 }
 
@@ -138,7 +139,8 @@ TEST(Ticker, WithoutADeviceContextTheLinePauses) {
   d.ticker->SetNameNews("World");
   for (int i = 0; i < 10; ++i) d.Frame();
   ASSERT_EQ(d.ticker->ScrollOffset(), 20);
-  sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC, {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
+  sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC,
+                                    {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
   for (int i = 0; i < 5; ++i) d.Frame();
   EXPECT_EQ(d.ticker->ScrollOffset(), 20);
   EXPECT_TRUE(SamePixels(d.Back(), d.Cleared()));
@@ -151,8 +153,8 @@ TEST(Ticker, WithoutADeviceContextTheLinePauses) {
 TEST(Ticker, TheScrollRule) {
   struct Case {
     int offset, width, w, next;
-  } cases[] = {{0, 545, 0, 2}, {544, 545, 0, 0}, {1542, 545, 1000, 1544}, {1544, 545, 1000, 0},
-               {2147483647, 545, 0, 0}, {0, 545, 2147483647, 2}};
+  } cases[] = {{0, 545, 0, 2},       {544, 545, 0, 0},        {1542, 545, 1000, 1544},
+               {1544, 545, 1000, 0}, {2147483647, 545, 0, 0}, {0, 545, 2147483647, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(gadgets::NextScrollOffset(c.offset, c.width, c.w), c.next) << c.offset << " " << c.w;
 }

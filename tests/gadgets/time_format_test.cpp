@@ -35,7 +35,7 @@ TEST(TimeFormat, OpensTheCompositeConversions) {
   EXPECT_EQ(locale::ExpandTimeFormat("%T", ""), "%H:%M:%S");
   EXPECT_EQ(locale::ExpandTimeFormat("%R", ""), "%H:%M");
   EXPECT_EQ(locale::ExpandTimeFormat("%X", ""), "%H:%M:%S");
-  EXPECT_EQ(locale::ExpandTimeFormat("%r", ""), "%I:%M:%S %p");  // a locale without a 12-hour format
+  EXPECT_EQ(locale::ExpandTimeFormat("%r", ""), "%I:%M:%S %p");    // a locale without a 12-hour format
   EXPECT_EQ(locale::ExpandTimeFormat("%r", "%r"), "%I:%M:%S %p");  // one that names itself
 }
 
@@ -50,7 +50,8 @@ locale::SYSTEMTIME Time(int h, int m, int s) {
   return t;
 }
 
-std::string Format(locale::LCID l, const locale::SYSTEMTIME& t, std::uint32_t flags = locale::TIME_NOSECONDS) {
+std::string Format(locale::LCID l, const locale::SYSTEMTIME& t,
+                   std::uint32_t flags = locale::TIME_NOSECONDS) {
   char buffer[256];
   const int n = locale::GetTimeFormatA(l, flags, &t, nullptr, buffer, sizeof buffer);
   EXPECT_GT(n, 0);
@@ -64,9 +65,15 @@ TEST(TimeFormat, RealLocales) {
     int h, m;
     const char* text;
   } cases[] = {
-      {"en_US.UTF-8", 21, 5, "9:05 PM"},  {"en_US.UTF-8", 0, 0, "12:00 AM"}, {"en_US.UTF-8", 12, 30, "12:30 PM"},
-      {"en_US.UTF-8", 9, 5, "9:05 AM"},   {"de_DE.UTF-8", 22, 35, "22:35"},  {"de_DE.UTF-8", 7, 5, "07:05"},
-      {"C", 22, 35, "22:35"},             {"ko_KR.UTF-8", 22, 35, "22시 35분"}, {"zh_CN.UTF-8", 22, 35, "22时35分"},
+      {"en_US.UTF-8", 21, 5, "9:05 PM"},
+      {"en_US.UTF-8", 0, 0, "12:00 AM"},
+      {"en_US.UTF-8", 12, 30, "12:30 PM"},
+      {"en_US.UTF-8", 9, 5, "9:05 AM"},
+      {"de_DE.UTF-8", 22, 35, "22:35"},
+      {"de_DE.UTF-8", 7, 5, "07:05"},
+      {"C", 22, 35, "22:35"},
+      {"ko_KR.UTF-8", 22, 35, "22시 35분"},
+      {"zh_CN.UTF-8", 22, 35, "22时35分"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(EnsureLocale(c.locale)) << c.locale;
@@ -126,7 +133,8 @@ TEST(TimeFormat, NowIsTheLocalTime) {
   EXPECT_LE(now.wHour, 23);
   EXPECT_LE(now.wSecond, 59);
   char buffer[64];
-  EXPECT_GT(locale::GetTimeFormatA(locale::TimeLocaleFromFormat("%H:%M"), 0, nullptr, nullptr, buffer, sizeof buffer),
+  EXPECT_GT(locale::GetTimeFormatA(locale::TimeLocaleFromFormat("%H:%M"), 0, nullptr, nullptr, buffer,
+                                   sizeof buffer),
             0);
 }
 

@@ -97,7 +97,11 @@ TEST(Weather, EveryCodeShowsItsIcon) {
 TEST(Weather, CodesOutsideTheTableShowNotAvailable) {
   struct Case {
     int code, shown, kept;
-  } cases[] = {{48, 48, 48}, {100, 48, 48}, {2147483647, 48, 48}, {-1, 48, -1}, {-2147483647 - 1, 48, -2147483647 - 1}};
+  } cases[] = {{48, 48, 48},
+               {100, 48, 48},
+               {2147483647, 48, 48},
+               {-1, 48, -1},
+               {-2147483647 - 1, 48, -2147483647 - 1}};
   for (const Case& c : cases) {
     WeatherDisplay d;
     d.gadget->SetTodayCode(c.code);
@@ -139,7 +143,8 @@ TEST(Weather, TextsFollowTheValues) {
     bare->SetWeatherPicVCL(d.strip);
     bare->SetTodayCode(32);
     bare->SetTomorrowCode(26);
-    sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC, {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
+    sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC,
+                                      {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
     d.Clear();
     bare->DrawGadgetWeather();
     sprites_test::mem::Control().Heal(ddraw::memory::Op::GetDC);
@@ -154,7 +159,8 @@ TEST(Weather, WithoutADeviceContextTheIconsAreDrawnWithoutTexts) {
   WeatherDisplay d;
   d.gadget->SetTodayCode(32);
   d.gadget->SetTomorrowCode(31);
-  sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC, {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
+  sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC,
+                                    {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
   d.Clear();
   d.gadget->DrawGadgetWeather();
   const Snapshot back = d.Back();
