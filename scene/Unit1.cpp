@@ -46,6 +46,14 @@ std::string ForecastAddress(const std::string& degree, const std::string& weathe
   return std::string(kForecastSite) + "/forecast/" + weatherCode + (degree == "c" ? "_c.html" : ".html");
 }
 
+GadgetPlaces GadgetPlacesFor(std::int32_t showTime, std::int32_t showWeather) {
+  // A switch counts as one whatever number is stored for "on", so a hand-edited 2 cannot push the
+  // gadgets off their places.
+  const std::int32_t time = showTime != 0 ? 1 : 0;
+  const std::int32_t weather = showWeather != 0 ? 1 : 0;
+  return {kClockX, 688 - 117 * time, 453 - 117 * time - 336 * weather};
+}
+
 bool IsWebAddress(const std::string& link) {
   const std::string upper = vcl::UpperCase(link.substr(0, 8));
   std::size_t scheme = 0;
@@ -76,6 +84,12 @@ TForm1::TForm1(vcl::TComponent* AOwner) : TForm(AOwner) {
                                &KMV2flame6, &KMV2flame7, &KMV2flame8, &KMV2flame9};
   for (std::size_t i = 0; i < kFlamePlaces.size(); ++i)
     *flames[i] = MakeSprite<sprites::TKMV>(this, Kss1, kFlamePlaces[i].asset);
+  // The gadget bar: made always, set up and drawn only when their settings are on.
+  KMV3Weather = MakeSprite<sprites::TKMV>(this, Kss1, "KMV3Weather");
+  KGC1 = MakeSprite<gadgets::TKGC>(this, Kss1, "KGC1");
+  KGW1 = MakeSprite<gadgets::TKGW>(this, Kss1, "KGW1");
+  KGW1->SetWeatherPicVCL(KMV3Weather);
+  KGR1 = MakeSprite<gadgets::TKGR>(this, Kss1, "KGR1");
 
   OnKeyPress = [this](vcl::TObject* s, char& key) { FormKeyPress(s, key); };
   OnKeyDown = [this](vcl::TObject* s, std::uint16_t& key, vcl::TShiftState shift) { FormKeyDown(s, key, shift); };
@@ -134,6 +148,8 @@ void TForm1::FormCreate(vcl::TObject*) {
   std::vector<std::string> names{"KIM1"};
   for (const FlamePlace& p : kFlamePlaces) names.emplace_back(p.asset);
   names.emplace_back("KIM2GadgetPanel");
+  // The gadgets' pictures are small; they are decoded whether or not their gadget is shown.
+  for (const char* gadget : {"KGC1", "KMV3Weather", "KGW1", "KGR1"}) names.emplace_back(gadget);
   BuiltInPictures pictures(std::move(names));
 
   Kss1->SetBrandName("Korvane Software");
@@ -160,6 +176,23 @@ void TForm1::FormCreate(vcl::TObject*) {
   LoadBuiltInPicture(pictures, *KIM2GadgetPanel, "KIM2GadgetPanel");
   InitImage(KIM2GadgetPanel, true, 0, 698, 1024, 70, Kss1->GetShowBlack() == 0);
 
+  const GadgetPlaces places = GadgetPlacesFor(Kss1->GetShowTime(), Kss1->GetShowWeather());
+  if (Kss1->GetShowTime() != 0) {
+    LoadBuiltInPicture(pictures, *KGC1, "KGC1");
+    InitImage(KGC1, true, places.clockX, kGadgetY, 117, 69, true);
+  }
+  if (Kss1->GetShowWeather() != 0) {
+    LoadBuiltInPicture(pictures, *KMV3Weather, "KMV3Weather");
+    InitMovie(KMV3Weather, true, 0, 0, 52, false, 0, 0, false);
+    LoadBuiltInPicture(pictures, *KGW1, "KGW1");
+    InitImage(KGW1, true, places.weatherX, kGadgetY, 336, 69, true);
+  }
+  // (The feed worker is created here, between the weather gadget and the ticker.)
+  if (Kss1->GetShowNews() != 0) {
+    LoadBuiltInPicture(pictures, *KGR1, "KGR1");
+    InitImage(KGR1, true, places.newsX, kGadgetY, 572, 69, true);
+  }
+
   FrameCounter = 0;
   Kss1->SetTimerEnabled(true);
   StartSound();
@@ -174,6 +207,18 @@ void TForm1::Kss1Timer(vcl::TObject*) {
     flame->DrawMovie();
   }
   if (Kss1->GetShowWeather() + Kss1->GetShowNews() + Kss1->GetShowTime() > 0) KIM2GadgetPanel->DrawImage();
+  if (Kss1->GetShowTime() != 0) {
+    KGC1->DrawImage();
+    KGC1->DrawGadgetClock();
+  }
+  if (Kss1->GetShowWeather() != 0) {
+    KGW1->DrawImage();
+    KGW1->DrawGadgetWeather();
+  }
+  if (Kss1->GetShowNews() != 0) {
+    KGR1->DrawImage();
+    KGR1->DrawRssNews();
+  }
 }
 
 void TForm1::StartSound() { mm::PlaySoundA("SoundName", mm::SND_RESOURCE | mm::SND_LOOP | mm::SND_ASYNC); }

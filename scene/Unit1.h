@@ -6,6 +6,9 @@
 #include <string>
 
 #include "engine/Kss.h"
+#include "gadgets/KGC.h"
+#include "gadgets/KGR.h"
+#include "gadgets/KGW.h"
 #include "platform/vcl/Forms.h"
 #include "sprites/KIM.h"
 #include "sprites/KMV.h"
@@ -20,6 +23,16 @@ std::string ForecastAddress(const std::string& degree, const std::string& weathe
 
 // True for an address the browser may be handed: an http:// or https:// address, nothing else.
 bool IsWebAddress(const std::string& link);
+
+// Where the gadgets of the bar stand (design-space x; all at y = kGadgetY). The clock sits at the
+// right edge, the weather gadget left of it (or at the edge without the clock), and the ticker
+// takes what is left, reaching one pixel under its right neighbour (or past the screen's edge).
+inline constexpr std::int32_t kGadgetY = 698;
+inline constexpr std::int32_t kClockX = 907;
+struct GadgetPlaces {
+  std::int32_t clockX, weatherX, newsX;
+};
+GadgetPlaces GadgetPlacesFor(std::int32_t showTime, std::int32_t showWeather);
 
 class TForm1 : public vcl::TForm {
  public:
@@ -40,6 +53,10 @@ class TForm1 : public vcl::TForm {
   sprites::TKMV* KMV2flame7;
   sprites::TKMV* KMV2flame8;
   sprites::TKMV* KMV2flame9;
+  sprites::TKMV* KMV3Weather;  // the weather gadget's icon strip, drawn only by KGW1
+  gadgets::TKGC* KGC1;
+  gadgets::TKGW* KGW1;
+  gadgets::TKGR* KGR1;
 
   void FormCreate(vcl::TObject* Sender);
   void Kss1Timer(vcl::TObject* Sender);

@@ -25,6 +25,10 @@ echo "hearth: background, flame strips, preview"
 nice $py hearth.py "$out"
 echo "panel: gadget bar"
 $py panel.py "$out"
+echo "gadgets: clock, weather and news boxes"
+$py gadgets.py "$out"
+echo "weather: icon strip"
+$py weather.py "$out"
 echo "crackle: sound loop"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
