@@ -113,12 +113,15 @@ FeedOutcome UpdateNews(http::TNMHTTP& client, const FeedSettings& settings, cons
 }
 
 void WeatherHTTP::RefreshFeeds() {
+  // A pass handed over just before the show ended finds the scene going away: it does nothing.
+  if (Terminated()) return;
   std::int32_t& count = FContext.Targets.RefreshCount ? *FContext.Targets.RefreshCount : FOwnRefreshCount;
   if (count == 0) {
     const FeedSettings settings = FContext.Settings ? FContext.Settings() : FeedSettings{};
     if (FContext.NMHTTP1) {
       if (settings.ShowWeather != 0) UpdateWeather(*FContext.NMHTTP1, settings, FContext.Targets);
-      if (settings.ShowNews != 0) UpdateNews(*FContext.NMHTTP1, settings, FContext.Targets);
+      // Ending the show during the weather request ends the refresh too.
+      if (settings.ShowNews != 0 && !Terminated()) UpdateNews(*FContext.NMHTTP1, settings, FContext.Targets);
     }
     count = 1;
   }

@@ -86,7 +86,10 @@ struct FeedContext {
 
 class WeatherHTTP : public vcl::TThread {
  public:
-  WeatherHTTP(bool CreateSuspended, FeedContext& context) : TThread(CreateSuspended), FContext(context) {}
+  // `context` belongs to the scene and is used on the main thread only (inside RefreshFeeds); the
+  // worker itself keeps only the clock.
+  WeatherHTTP(bool CreateSuspended, FeedContext& context)
+      : TThread(CreateSuspended), FContext(context), FClock(context.Clock ? *context.Clock : SystemClock()) {}
 
   // On the main thread: the schedule, and the readers when a refresh is due.
   void RefreshFeeds();
@@ -98,8 +101,9 @@ class WeatherHTTP : public vcl::TThread {
   void Execute() override;
 
  private:
-  FeedClock& Clock() { return FContext.Clock ? *FContext.Clock : SystemClock(); }
+  FeedClock& Clock() { return FClock; }
   FeedContext& FContext;
+  FeedClock& FClock;
   std::int32_t LastMinute = 0;
   std::int32_t FOwnRefreshCount = 0;  // when the targets give none
   std::atomic<bool> FDue{false};

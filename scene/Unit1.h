@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/Kss.h"
+#include "feeds/Unit2thread1.h"
 #include "gadgets/KGC.h"
 #include "gadgets/KGR.h"
 #include "gadgets/KGW.h"
+#include "platform/http/NMHTTP.h"
 #include "platform/vcl/Forms.h"
 #include "sprites/KIM.h"
 #include "sprites/KMV.h"
@@ -57,6 +59,7 @@ class TForm1 : public vcl::TForm {
   gadgets::TKGC* KGC1;
   gadgets::TKGW* KGW1;
   gadgets::TKGR* KGR1;
+  http::TNMHTTP* NMHTTP1;  // both feeds' requests, one at a time
 
   void FormCreate(vcl::TObject* Sender);
   void Kss1Timer(vcl::TObject* Sender);
@@ -67,8 +70,9 @@ class TForm1 : public vcl::TForm {
 
   void InitImage(sprites::TKIM* Sprite, bool Stretching, std::int32_t X, std::int32_t Y, std::int32_t Width,
                  std::int32_t Height, bool Transparent);
-  void InitMovie(sprites::TKMV* Sprite, bool Stretching, std::int32_t X, std::int32_t Y, std::int32_t FrameHeight,
-                 bool StretchSize, std::int32_t StretchWidth, std::int32_t StretchHeight, bool Transparent);
+  void InitMovie(sprites::TKMV* Sprite, bool Stretching, std::int32_t X, std::int32_t Y,
+                 std::int32_t FrameHeight, bool StretchSize, std::int32_t StretchWidth,
+                 std::int32_t StretchHeight, bool Transparent);
   void StartSound();
   void StopSound();
 
@@ -79,15 +83,23 @@ class TForm1 : public vcl::TForm {
   const std::string& GetNewsLink() const { return NewsLink; }
   void SetNewsLink(const std::string& link) { NewsLink = link; }
   bool Exited() const { return FExited; }
+  // The feeds' wiring: the settings they read and where the readers write (KGW1, KGR1, NewsLink).
+  feeds::FeedContext& Feeds() { return FFeeds; }
+  feeds::WeatherHTTP* Worker() const { return FWorker; }
 
  private:
   std::array<sprites::TKMV*, 9> Flames() const;
+  void WireFeeds();
 
   std::int32_t FrameCounter = 0;
   std::int32_t LastMouseX = 0;
   std::int32_t LastMouseY = 0;
   std::string NewsLink;
   bool FExited = false;
+  feeds::FeedContext FFeeds;
+  std::string FWeatherHost;               // read with the settings; not one of the twelve
+  feeds::WeatherHTTP* FWorker = nullptr;  // frees itself once terminated
+  bool FWorkerMade = false;
 };
 
 }  // namespace scene
