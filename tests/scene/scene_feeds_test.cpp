@@ -72,5 +72,29 @@ TEST_F(SceneFeeds, AFailedRefreshLeavesTheStartValues) {
   form->ExitSaver();
 }
 
+// The readers write while the frame thread draws the gadgets (run under ThreadSanitizer too).
+TEST_F(SceneFeeds, RefreshesWhileFramesDrawOnTheFrameThread) {
+  server.Put("/forecastrss",
+             "<?xml version=\"1.0\"?><yweather:condition code=\"12\" temp=\"-3\"/>"
+             "<yweather:forecast low=\"1\" high=\"2\" code=\"3\"/><yweather:forecast low=\"4\" high=\"5\" "
+             "code=\"6\"/>",
+             "text/xml");
+  server.Put("/news.xml",
+             "<rss><title>T</title><link>http://t/</link><item><title>Headline</title></item></rss>");
+  StoreFeeds("/news.xml");
+  Create();
+  form->Kss1->AppActivate(nullptr);
+  form->Kss1->SetTimerEnabled(true);
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (form->KGR1->GetRssLine() != "  ***  Headline  ***  " && std::chrono::steady_clock::now() < until) {
+    vcl::Application().ProcessMessages();
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_EQ(form->KGR1->GetRssLine(), "  ***  Headline  ***  ");
+  EXPECT_EQ(form->KGW1->GetTodayNow(), "-3");
+  std::this_thread::sleep_for(200ms);  // a few frames with the new values
+  form->ExitSaver();
+}
+
 }  // namespace
 }  // namespace scene::testing
