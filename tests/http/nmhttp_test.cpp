@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -157,6 +159,28 @@ TEST_F(NMHTTP, GoesThroughTheProxy) {
   EXPECT_EQ(server.RequestCount(), 0);
   client.ProxyPort = 70000;
   EXPECT_EQ(Failure(client, server.Url("/feed.xml")), "proxy port not in 1 … 65535");
+}
+
+// HTTPS checks the server's certificate against the system's store: a self-made one is refused.
+TEST(NMHTTPS, AnUntrustedCertificateIsRefused) {
+  char dir[] = "/tmp/sorvanta-tls-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string cert = std::string(dir) + "/cert.pem", key = std::string(dir) + "/key.pem";
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+      key + " -out " + cert + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  {
+    testsupport::FeedServer server(cert, key);
+    server.Put("/feed.xml", "<rss/>");
+    TNMHTTP client(nullptr);
+    client.TimeOut = 2000;
+    client.WaitHook = [] { return true; };
+    EXPECT_EQ(Failure(client, server.Url("/feed.xml")), "certificate not trusted");
+    EXPECT_EQ(server.RequestCount(), 0);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FetchableAddress, OnlyWebSchemes) {

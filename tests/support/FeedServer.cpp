@@ -14,7 +14,11 @@
 namespace testsupport {
 
 struct FeedServer::Impl {
-  httplib::Server server;
+  std::unique_ptr<httplib::Server> owned;
+  httplib::Server& server;
+  bool tls = false;
+  explicit Impl(std::unique_ptr<httplib::Server> s, bool isTls)
+      : owned(std::move(s)), server(*owned), tls(isTls) {}
   std::thread thread;
   int port = 0;
   mutable std::mutex mutex;
@@ -107,7 +111,13 @@ struct FeedServer::Impl {
   }
 };
 
-FeedServer::FeedServer() : d(std::make_unique<Impl>()) {
+FeedServer::FeedServer() : FeedServer("", "") {}
+
+FeedServer::FeedServer(const std::string& certFile, const std::string& keyFile)
+    : d(certFile.empty()
+            ? std::make_unique<Impl>(std::make_unique<httplib::Server>(), false)
+            : std::make_unique<Impl>(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str()),
+                                     true)) {
   d->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     {
       std::lock_guard lock(d->mutex);
@@ -142,7 +152,7 @@ int FeedServer::Port() const {
 }
 
 std::string FeedServer::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(d->port) + path;
+  return (d->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(d->port) + path;
 }
 
 void FeedServer::Put(const std::string& path, const std::string& body, const std::string& contentType) {

@@ -21,6 +21,8 @@ namespace testsupport {
 class FeedServer {
  public:
   FeedServer();
+  // An HTTPS server with this certificate and key (PEM files); Url() then says https.
+  FeedServer(const std::string& certFile, const std::string& keyFile);
   ~FeedServer();
   FeedServer(const FeedServer&) = delete;
   FeedServer& operator=(const FeedServer&) = delete;
