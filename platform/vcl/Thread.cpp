@@ -7,9 +7,16 @@
 namespace vcl {
 
 namespace {
-std::mutex gFreeMutex;
-std::condition_variable gFreeDone;
-int gFreeRunning = 0;
+// The count of running threads. Never destroyed: a thread may be ending while the program does.
+struct Running {
+  std::mutex mutex;
+  std::condition_variable done;
+  int count = 0;
+};
+Running& Threads() {
+  static auto* running = new Running;
+  return *running;
+}
 }  // namespace
 
 TThread::~TThread() = default;
@@ -21,8 +28,8 @@ void TThread::Start() {
     FStarted = true;
   }
   {
-    std::lock_guard lock(gFreeMutex);
-    ++gFreeRunning;
+    std::lock_guard lock(Threads().mutex);
+    ++Threads().count;
   }
   std::thread([this] { Run(); }).detach();
 }
@@ -34,26 +41,24 @@ void TThread::Run() {
     // An error inside Execute ends the thread, never the program.
   }
   if (FreeOnTerminate) {
+    { std::lock_guard lock(FMutex); }  // a Terminate in progress has finished
     delete this;
   } else {
-    {
-      std::lock_guard lock(FMutex);
-      FFinished = true;
-    }
+    // Under the lock, as WaitFor's caller may delete the object as soon as it sees the end.
+    std::lock_guard lock(FMutex);
+    FFinished = true;
     FWake.notify_all();
   }
-  {
-    std::lock_guard lock(gFreeMutex);
-    --gFreeRunning;
-  }
-  gFreeDone.notify_all();
+  std::lock_guard lock(Threads().mutex);
+  --Threads().count;
+  Threads().done.notify_all();
 }
 
 void TThread::Terminate() {
-  {
-    std::lock_guard lock(FMutex);
-    FTerminated = true;
-  }
+  // Notified under the lock: a self-freeing thread takes the lock before it deletes itself, so it
+  // cannot go while this call still touches it.
+  std::lock_guard lock(FMutex);
+  FTerminated = true;
   FWake.notify_all();
 }
 
@@ -72,8 +77,8 @@ void TThread::Synchronize(const std::function<void()>& call) {
 }
 
 bool TThread::WaitForThreads(std::chrono::milliseconds limit) {
-  std::unique_lock lock(gFreeMutex);
-  return gFreeDone.wait_for(lock, limit, [] { return gFreeRunning == 0; });
+  std::unique_lock lock(Threads().mutex);
+  return Threads().done.wait_for(lock, limit, [] { return Threads().count == 0; });
 }
 
 }  // namespace vcl

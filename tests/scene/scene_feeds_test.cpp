@@ -53,7 +53,9 @@ TEST_F(SceneFeeds, TheFirstPassFillsTheGadgetsAndExitSaverStopsTheWorker) {
   EXPECT_EQ(form->KGW1->GetTomorrowHi(), "58");
   EXPECT_EQ(form->KGR1->GetNameNews(), "World");
   EXPECT_EQ(form->GetNewsLink(), "http://w/");
-  EXPECT_EQ(form->KGW1->RefreshCount, 2);  // refreshed, then the first minute change counted
+  // Refreshed (1), then the first pass counts a change of the minute unless it ran in minute 0.
+  EXPECT_GE(form->KGW1->RefreshCount, 1);
+  EXPECT_LE(form->KGW1->RefreshCount, 2);
   EXPECT_EQ(server.RequestCount(), 2);
   form->ExitSaver();
   EXPECT_EQ(form->Worker(), nullptr);
