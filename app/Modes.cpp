@@ -1,5 +1,7 @@
 #include "app/Modes.h"
 
+#include <cstdio>
+
 #include "platform/posix/StopSignals.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -52,6 +54,12 @@ int Main(int argc, char** argv) {
 int Main(int argc, char** argv, const ModeRunners& modes) {
   try {
     const std::string first = argc > 1 && argv[1] ? argv[1] : "";
+    // Arguments that begin with "--" are long options; every other first argument is a mode.
+    if (first.rfind("--", 0) == 0) {
+      if (first == "--check-feeds") return RunCheckFeeds();
+      std::fprintf(stderr, "sorvanta: unknown option %s\n", first.c_str());
+      return 2;
+    }
     auto handle = [&] { return vcl::StrToInt(argc > 2 && argv[2] ? argv[2] : ""); };
     switch (ChooseMode(first)) {
       case Mode::Show:

@@ -35,6 +35,8 @@ int Main(int argc, char** argv, const ModeRunners& modes);
 
 // Show mode: the full-screen hearth until the scene form closes (app/Show.cpp).
 void RunShow();
+// --check-feeds: both feeds read once and printed; 0 when both readers got a reply.
+int RunCheckFeeds();
 // Configuration mode: the settings dialog until it closes, transient for the X11 window `owner`
 // when that window exists (app/Configuration.cpp).
 void RunConfiguration(std::uint32_t owner);

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "platform/sdl/Video.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Thread.h"
 #include "scene/Unit1.h"
 
 namespace app {
@@ -46,11 +48,14 @@ void RunShow() {
   form->ExitSaver();
   if (std::getenv("SORVANTA_STATS")) {
     const sdl::PresentStats stats = sdl::Stats();
-    std::fprintf(stderr, "sorvanta: stats frames=%llu first_frame_ms=%.1f setup_ms=%.1f first_hearth_ms=%.1f\n",
+    std::fprintf(stderr,
+                 "sorvanta: stats frames=%llu first_frame_ms=%.1f setup_ms=%.1f first_hearth_ms=%.1f\n",
                  static_cast<unsigned long long>(stats.presented), stats.firstPresentMs, stats.markMs,
                  stats.firstAfterMarkMs);
   }
   app.MainForm = nullptr;
+  // The feed worker, told to end by ExitSaver, is gone before the form it was handed is.
+  vcl::TThread::WaitForThreads(std::chrono::seconds(2));
   form.reset();
   app.SetEventPump(nullptr);
 }

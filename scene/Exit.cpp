@@ -29,8 +29,10 @@ void TForm1::FormMouseMove(vcl::TObject*, vcl::TShiftState, int X, int Y) {
   // Distances between consecutive events; a recorded 0 switches that axis' test off once.
   const std::int64_t dx = std::llabs(static_cast<std::int64_t>(X) - LastMouseX);
   const std::int64_t dy = std::llabs(static_cast<std::int64_t>(Y) - LastMouseY);
-  if (dx > 5 && LastMouseX != 0) ExitSaver();
-  else if (dy > 5 && LastMouseY != 0) ExitSaver();
+  if (dx > 5 && LastMouseX != 0)
+    ExitSaver();
+  else if (dy > 5 && LastMouseY != 0)
+    ExitSaver();
   LastMouseX = X;
   LastMouseY = Y;
 }
@@ -39,6 +41,10 @@ void TForm1::ExitSaver() {
   // Queued input may ask more than once; only the first request acts.
   if (FExited) return;
   FExited = true;
+  if (FWorker) {
+    FWorker->Terminate();  // it finishes its pass and frees itself; the scene does not wait
+    FWorker = nullptr;
+  }
   Kss1->SetTimerEnabled(false);
   Kss1->SetEnabled(false);
   StopSound();

@@ -1,11 +1,13 @@
 #include "scene/Unit1.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/mm/MMSystem.h"
 #include "platform/vcl/SysUtils.h"
 #include "scene/BuiltInPictures.h"
+#include "settings/Settings.h"
 
 namespace scene {
 
@@ -46,12 +48,23 @@ std::string ForecastAddress(const std::string& degree, const std::string& weathe
   return std::string(kForecastSite) + "/forecast/" + weatherCode + (degree == "c" ? "_c.html" : ".html");
 }
 
+GadgetPlaces GadgetPlacesFor(std::int32_t showTime, std::int32_t showWeather) {
+  // A switch counts as one whatever number is stored for "on", so a hand-edited 2 cannot push the
+  // gadgets off their places.
+  const std::int32_t time = showTime != 0 ? 1 : 0;
+  const std::int32_t weather = showWeather != 0 ? 1 : 0;
+  return {kClockX, 688 - 117 * time, 453 - 117 * time - 336 * weather};
+}
+
 bool IsWebAddress(const std::string& link) {
   const std::string upper = vcl::UpperCase(link.substr(0, 8));
   std::size_t scheme = 0;
-  if (upper.rfind("HTTP://", 0) == 0) scheme = 7;
-  else if (upper.rfind("HTTPS://", 0) == 0) scheme = 8;
-  else return false;
+  if (upper.rfind("HTTP://", 0) == 0)
+    scheme = 7;
+  else if (upper.rfind("HTTPS://", 0) == 0)
+    scheme = 8;
+  else
+    return false;
   if (link.size() == scheme) return false;  // a scheme without a host
   for (unsigned char c : link)
     if (c <= 0x20 || c == 0x7F) return false;  // no blanks or control characters inside an address
@@ -76,17 +89,69 @@ TForm1::TForm1(vcl::TComponent* AOwner) : TForm(AOwner) {
                                &KMV2flame6, &KMV2flame7, &KMV2flame8, &KMV2flame9};
   for (std::size_t i = 0; i < kFlamePlaces.size(); ++i)
     *flames[i] = MakeSprite<sprites::TKMV>(this, Kss1, kFlamePlaces[i].asset);
+  // The gadget bar: made always, set up and drawn only when their settings are on.
+  KMV3Weather = MakeSprite<sprites::TKMV>(this, Kss1, "KMV3Weather");
+  KGC1 = MakeSprite<gadgets::TKGC>(this, Kss1, "KGC1");
+  KGW1 = MakeSprite<gadgets::TKGW>(this, Kss1, "KGW1");
+  KGW1->SetWeatherPicVCL(KMV3Weather);
+  KGR1 = MakeSprite<gadgets::TKGR>(this, Kss1, "KGR1");
+  NMHTTP1 = new http::TNMHTTP(this);
+  NMHTTP1->Name = "NMHTTP1";
+  WireFeeds();
 
   OnKeyPress = [this](vcl::TObject* s, char& key) { FormKeyPress(s, key); };
-  OnKeyDown = [this](vcl::TObject* s, std::uint16_t& key, vcl::TShiftState shift) { FormKeyDown(s, key, shift); };
-  OnMouseMove = [this](vcl::TObject* s, vcl::TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
+  OnKeyDown = [this](vcl::TObject* s, std::uint16_t& key, vcl::TShiftState shift) {
+    FormKeyDown(s, key, shift);
+  };
+  OnMouseMove = [this](vcl::TObject* s, vcl::TShiftState shift, int x, int y) {
+    FormMouseMove(s, shift, x, y);
+  };
+}
+
+void TForm1::WireFeeds() {
+  FFeeds.Settings = [this] {
+    feeds::FeedSettings s;
+    s.ShowWeather = Kss1->GetShowWeather();
+    s.ShowNews = Kss1->GetShowNews();
+    s.UseProxy = Kss1->GetUseProxy();
+    s.Proxy = Kss1->GetProxy();
+    s.Port = Kss1->GetPort();
+    s.WeatherCode = Kss1->GetWeatherCode();
+    s.TDegree = Kss1->GetTDegree();
+    s.RSS_Url = Kss1->GetRSS_Url();
+    s.WeatherHost = FWeatherHost;
+    return s;
+  };
+  FFeeds.NMHTTP1 = NMHTTP1;
+  FFeeds.Targets.RefreshCount = &KGW1->RefreshCount;
+  FFeeds.Targets.SetWeather = [this](const feeds::WeatherValues& v) {
+    KGW1->SetTodayCode(v.TodayCode);
+    KGW1->SetTomorrowCode(v.TomorrowCode);
+    KGW1->SetTodayNow(v.TodayNow);
+    KGW1->SetTomorrowLow(v.TomorrowLow);
+    KGW1->SetTomorrowHi(v.TomorrowHi);
+  };
+  FFeeds.Targets.SetNews = [this](const feeds::NewsValues& v) {
+    if (v.NewsLink) NewsLink = *v.NewsLink;
+    if (v.NameNews) KGR1->SetNameNews(*v.NameNews);
+    KGR1->SetRssLine(v.RssLine);
+  };
 }
 
 TForm1::~TForm1() {
   // The frames must stop before the sprites they draw go away.
   if (!FExited) {
+    if (FWorker) FWorker->Terminate();
     Kss1->SetTimerEnabled(false);
     Kss1->SetEnabled(false);
+  }
+  // A worker still finishing its pass may be waiting for the main thread: its call is let run
+  // (it does nothing once terminated) until the worker is gone, so it never sees this form again.
+  if (FWorkerMade) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!vcl::TThread::WaitForThreads(std::chrono::milliseconds(1)) &&
+           std::chrono::steady_clock::now() < until)
+      vcl::Application().ProcessMessages();
   }
 }
 
@@ -95,8 +160,8 @@ std::array<sprites::TKMV*, 9> TForm1::Flames() const {
           KMV2flame6, KMV2flame7, KMV2flame8, KMV2flame9};
 }
 
-void TForm1::InitImage(sprites::TKIM* Sprite, bool Stretching, std::int32_t X, std::int32_t Y, std::int32_t Width,
-                       std::int32_t Height, bool Transparent) {
+void TForm1::InitImage(sprites::TKIM* Sprite, bool Stretching, std::int32_t X, std::int32_t Y,
+                       std::int32_t Width, std::int32_t Height, bool Transparent) {
   Sprite->SetStretching(Stretching);
   Sprite->SetShowX(X);
   Sprite->SetShowY(Y);
@@ -134,6 +199,8 @@ void TForm1::FormCreate(vcl::TObject*) {
   std::vector<std::string> names{"KIM1"};
   for (const FlamePlace& p : kFlamePlaces) names.emplace_back(p.asset);
   names.emplace_back("KIM2GadgetPanel");
+  // The gadgets' pictures are small; they are decoded whether or not their gadget is shown.
+  for (const char* gadget : {"KGC1", "KMV3Weather", "KGW1", "KGR1"}) names.emplace_back(gadget);
   BuiltInPictures pictures(std::move(names));
 
   Kss1->SetBrandName("Korvane Software");
@@ -160,6 +227,27 @@ void TForm1::FormCreate(vcl::TObject*) {
   LoadBuiltInPicture(pictures, *KIM2GadgetPanel, "KIM2GadgetPanel");
   InitImage(KIM2GadgetPanel, true, 0, 698, 1024, 70, Kss1->GetShowBlack() == 0);
 
+  const GadgetPlaces places = GadgetPlacesFor(Kss1->GetShowTime(), Kss1->GetShowWeather());
+  if (Kss1->GetShowTime() != 0) {
+    LoadBuiltInPicture(pictures, *KGC1, "KGC1");
+    InitImage(KGC1, true, places.clockX, kGadgetY, 117, 69, true);
+  }
+  if (Kss1->GetShowWeather() != 0) {
+    LoadBuiltInPicture(pictures, *KMV3Weather, "KMV3Weather");
+    InitMovie(KMV3Weather, true, 0, 0, 52, false, 0, 0, false);
+    LoadBuiltInPicture(pictures, *KGW1, "KGW1");
+    InitImage(KGW1, true, places.weatherX, kGadgetY, 336, 69, true);
+  }
+  // The feed worker, whatever the gadget settings say: it reads only the feeds of shown gadgets.
+  settings::ReadAKey(settings::KeyPath(settings::kBrandName, settings::kSSName), "WeatherHost", FWeatherHost);
+  FWorker = vcl::NewThread<feeds::WeatherHTTP>(false, FFeeds);
+  FWorkerMade = true;
+  FWorker->FreeOnTerminate = true;
+  if (Kss1->GetShowNews() != 0) {
+    LoadBuiltInPicture(pictures, *KGR1, "KGR1");
+    InitImage(KGR1, true, places.newsX, kGadgetY, 572, 69, true);
+  }
+
   FrameCounter = 0;
   Kss1->SetTimerEnabled(true);
   StartSound();
@@ -174,10 +262,26 @@ void TForm1::Kss1Timer(vcl::TObject*) {
     flame->DrawMovie();
   }
   if (Kss1->GetShowWeather() + Kss1->GetShowNews() + Kss1->GetShowTime() > 0) KIM2GadgetPanel->DrawImage();
+  if (Kss1->GetShowTime() != 0) {
+    KGC1->DrawImage();
+    KGC1->DrawGadgetClock();
+  }
+  if (Kss1->GetShowWeather() != 0) {
+    KGW1->DrawImage();
+    KGW1->DrawGadgetWeather();
+  }
+  if (Kss1->GetShowNews() != 0) {
+    KGR1->DrawImage();
+    KGR1->DrawRssNews();
+  }
 }
 
-void TForm1::StartSound() { mm::PlaySoundA("SoundName", mm::SND_RESOURCE | mm::SND_LOOP | mm::SND_ASYNC); }
+void TForm1::StartSound() {
+  mm::PlaySoundA("SoundName", mm::SND_RESOURCE | mm::SND_LOOP | mm::SND_ASYNC);
+}
 
-void TForm1::StopSound() { mm::PlaySoundA(nullptr, mm::SND_PURGE); }
+void TForm1::StopSound() {
+  mm::PlaySoundA(nullptr, mm::SND_PURGE);
+}
 
 }  // namespace scene

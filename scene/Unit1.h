@@ -6,6 +6,11 @@
 #include <string>
 
 #include "engine/Kss.h"
+#include "feeds/Unit2thread1.h"
+#include "gadgets/KGC.h"
+#include "gadgets/KGR.h"
+#include "gadgets/KGW.h"
+#include "platform/http/NMHTTP.h"
 #include "platform/vcl/Forms.h"
 #include "sprites/KIM.h"
 #include "sprites/KMV.h"
@@ -20,6 +25,16 @@ std::string ForecastAddress(const std::string& degree, const std::string& weathe
 
 // True for an address the browser may be handed: an http:// or https:// address, nothing else.
 bool IsWebAddress(const std::string& link);
+
+// Where the gadgets of the bar stand (design-space x; all at y = kGadgetY). The clock sits at the
+// right edge, the weather gadget left of it (or at the edge without the clock), and the ticker
+// takes what is left, reaching one pixel under its right neighbour (or past the screen's edge).
+inline constexpr std::int32_t kGadgetY = 698;
+inline constexpr std::int32_t kClockX = 907;
+struct GadgetPlaces {
+  std::int32_t clockX, weatherX, newsX;
+};
+GadgetPlaces GadgetPlacesFor(std::int32_t showTime, std::int32_t showWeather);
 
 class TForm1 : public vcl::TForm {
  public:
@@ -40,6 +55,11 @@ class TForm1 : public vcl::TForm {
   sprites::TKMV* KMV2flame7;
   sprites::TKMV* KMV2flame8;
   sprites::TKMV* KMV2flame9;
+  sprites::TKMV* KMV3Weather;  // the weather gadget's icon strip, drawn only by KGW1
+  gadgets::TKGC* KGC1;
+  gadgets::TKGW* KGW1;
+  gadgets::TKGR* KGR1;
+  http::TNMHTTP* NMHTTP1;  // both feeds' requests, one at a time
 
   void FormCreate(vcl::TObject* Sender);
   void Kss1Timer(vcl::TObject* Sender);
@@ -50,8 +70,9 @@ class TForm1 : public vcl::TForm {
 
   void InitImage(sprites::TKIM* Sprite, bool Stretching, std::int32_t X, std::int32_t Y, std::int32_t Width,
                  std::int32_t Height, bool Transparent);
-  void InitMovie(sprites::TKMV* Sprite, bool Stretching, std::int32_t X, std::int32_t Y, std::int32_t FrameHeight,
-                 bool StretchSize, std::int32_t StretchWidth, std::int32_t StretchHeight, bool Transparent);
+  void InitMovie(sprites::TKMV* Sprite, bool Stretching, std::int32_t X, std::int32_t Y,
+                 std::int32_t FrameHeight, bool StretchSize, std::int32_t StretchWidth,
+                 std::int32_t StretchHeight, bool Transparent);
   void StartSound();
   void StopSound();
 
@@ -62,15 +83,23 @@ class TForm1 : public vcl::TForm {
   const std::string& GetNewsLink() const { return NewsLink; }
   void SetNewsLink(const std::string& link) { NewsLink = link; }
   bool Exited() const { return FExited; }
+  // The feeds' wiring: the settings they read and where the readers write (KGW1, KGR1, NewsLink).
+  feeds::FeedContext& Feeds() { return FFeeds; }
+  feeds::WeatherHTTP* Worker() const { return FWorker; }
 
  private:
   std::array<sprites::TKMV*, 9> Flames() const;
+  void WireFeeds();
 
   std::int32_t FrameCounter = 0;
   std::int32_t LastMouseX = 0;
   std::int32_t LastMouseY = 0;
   std::string NewsLink;
   bool FExited = false;
+  feeds::FeedContext FFeeds;
+  std::string FWeatherHost;               // read with the settings; not one of the twelve
+  feeds::WeatherHTTP* FWorker = nullptr;  // frees itself once terminated
+  bool FWorkerMade = false;
 };
 
 }  // namespace scene

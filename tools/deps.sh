@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils
   qt6-base-dev libcurl4-openssl-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
-  nlohmann-json3-dev libcpp-httplib-dev ca-certificates
+  nlohmann-json3-dev libcpp-httplib-dev ca-certificates openssl
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-wqy-microhei locales
 )

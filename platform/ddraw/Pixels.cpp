@@ -2,8 +2,40 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ddraw::detail {
+
+namespace {
+
+// One row of a keyed copy, left to right: every source pixel whose colour is not `key` is written.
+// The gadget boxes and the bar panel are keyed pictures drawn every frame, so four pixels are
+// tested at once: runs that are all drawn or all keyed cost one store or none.
+void KeyedRow(std::uint32_t* d, const std::uint32_t* s, std::int32_t w, std::uint32_t key) {
+  std::int32_t c = 0;
+#if defined(__SSE2__)
+  const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  for (; c + 4 <= w; c += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
+    const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), k);
+    const int m = _mm_movemask_epi8(keyed);
+    if (m == 0xFFFF) continue;
+    __m128i out = sv;
+    if (m != 0) {
+      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
+      out = _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, sv));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), out);
+  }
+#endif
+  for (; c < w; ++c)
+    if ((s[c] & 0x00FFFFFFu) != key) d[c] = s[c];
+}
+
+}  // namespace
 
 bool Inside(const RECT& r, std::int32_t width, std::int32_t height) {
   return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right <= width &&
@@ -19,7 +51,9 @@ bool Moved(const RECT& r, std::int32_t x, std::int32_t y, RECT* out) {
   return true;
 }
 
-RECT Whole(const View& v) { return RECT{0, 0, v.width, v.height}; }
+RECT Whole(const View& v) {
+  return RECT{0, 0, v.width, v.height};
+}
 
 void Fill(const View& dst, const RECT& r, std::uint32_t color) {
   const std::int32_t w = r.right - r.left;
@@ -53,9 +87,13 @@ void CopyKeyed(const View& dst, std::int32_t x, std::int32_t y, const View& src,
     if (leftwards) {
       for (std::int32_t c = w - 1; c >= 0; --c)
         if ((s[c] & 0x00FFFFFFu) != key) d[c] = s[c];
-    } else {
+    } else if (dst.pixels == src.pixels && y == r.top && x < r.left && r.left - x < 4) {
+      // Within one row, a destination a few pixels left of its source must see each source
+      // pixel before it is overwritten: one at a time.
       for (std::int32_t c = 0; c < w; ++c)
         if ((s[c] & 0x00FFFFFFu) != key) d[c] = s[c];
+    } else {
+      KeyedRow(d, s, w, key);
     }
   }
 }

@@ -36,7 +36,7 @@ Fields FieldsOf(const engine::TKss& kss) {
 }
 
 const Fields kDefaults{
-    256, 200, "f", "20001", "http://news.google.com/news?ned=us&topic=w&output=rss", 0, 0, 0, 0, 0, "", ""};
+    256, 200, "f", "20001", "https://news.google.com/rss/headlines/section/topic/WORLD?hl=en-US&gl=US&ceid=US:en", 0, 0, 0, 0, 0, "", ""};
 const Fields kStored{180, 90, "c", "GMXX0007", "http://example.org/feed.xml", 1,
                      1,   1,  1,   1,          "proxy.example.org",           "3128"};
 

@@ -67,7 +67,7 @@ TEST_F(Registry, ValuesComeBackAsWritten) {
   for (int b = 0; b < 128; ++b) everyAsciiByte += static_cast<char>(b);
   const std::int32_t numbers[] = {0, -1, 1, 256, INT32_MAX, INT32_MIN};
   const std::string texts[] = {
-      "", "f", "http://news.google.com/news?ned=us&topic=w&output=rss",
+      "", "f", "https://news.google.com/rss/headlines/section/topic/WORLD?hl=en-US&gl=US&ceid=US:en",
       "quote\" apostrophe' backslash\\ \"\"\" '''", "two\nlines\r\ttab",
       "Z\xC3\xBCrich \xE2\x82\xAC \xC5\xB8", everyAsciiByte,
       // «Zürich – Москва – 東京», and a character beyond the first plane

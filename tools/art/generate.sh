@@ -27,6 +27,10 @@ echo "panel: gadget bar"
 $py panel.py "$out"
 echo "dialog: banner, laptop, buttons, fader"
 $py dialog.py "$out"
+echo "gadgets: clock, weather and news boxes"
+$py gadgets.py "$out"
+echo "weather: icon strip"
+$py weather.py "$out"
 echo "crackle: sound loop"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

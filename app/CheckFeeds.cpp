@@ -1,0 +1,72 @@
+// sorvanta --check-feeds: reads both feeds once with the stored settings, whatever the gadget
+// switches say, and prints what the gadgets would show, one value per line. For users asking
+// "why is my ticker empty" and for us.
+#include <cstdio>
+#include <string>
+
+#include "app/Modes.h"
+#include "feeds/Unit2thread1.h"
+#include "settings/Settings.h"
+
+namespace app {
+
+namespace {
+
+void Print(const char* key, const std::string& value) {
+  std::printf("%s: %s\n", key, value.c_str());
+}
+
+}  // namespace
+
+int RunCheckFeeds() {
+  const std::string key = settings::KeyPath(settings::kBrandName, settings::kSSName);
+  settings::Values values;  // the defaults, when nothing is stored yet (nothing is written)
+  std::int32_t probe = 0;
+  try {
+    if (settings::ReadRKey(key, "Brightness", probe)) settings::Load(key, values);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "sorvanta: the stored settings cannot be read: %s\n", e.what());
+    return 1;
+  }
+  feeds::FeedSettings s;
+  s.ShowWeather = 1;
+  s.ShowNews = 1;
+  s.UseProxy = values.UseProxy;
+  s.Proxy = values.Proxy;
+  s.Port = values.Port;
+  s.WeatherCode = values.WeatherCode;
+  s.TDegree = values.TDegree;
+  s.RSS_Url = values.RSS_Url;
+  settings::ReadAKey(key, "WeatherHost", s.WeatherHost);
+
+  http::TNMHTTP client(nullptr);
+  client.WaitHook = [] { return true; };  // no message loop here
+  feeds::WeatherValues weather;
+  feeds::NewsValues news;
+  feeds::FeedTargets targets;
+  targets.SetWeather = [&](const feeds::WeatherValues& v) { weather = v; };
+  targets.SetNews = [&](const feeds::NewsValues& v) { news = v; };
+
+  const feeds::FeedOutcome w = feeds::UpdateWeather(client, s, targets);
+  Print("weather.url", w.url);
+  if (w.error.empty()) {
+    Print("weather.today", std::to_string(weather.TodayCode) + " " + weather.TodayNow);
+    Print("weather.tomorrow",
+          std::to_string(weather.TomorrowCode) + " " + weather.TomorrowLow + " " + weather.TomorrowHi);
+  } else {
+    Print("weather.error", w.error);
+  }
+  const feeds::FeedOutcome n = feeds::UpdateNews(client, s, targets);
+  Print("news.url", n.url);
+  if (n.error.empty()) {
+    Print("news.title", news.NameNews.value_or(""));
+    Print("news.link", news.NewsLink.value_or(""));
+    Print("news.line", news.RssLine);
+  } else {
+    Print("news.error", n.error);
+  }
+  std::fflush(stdout);
+  return w.replied && n.replied ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,152 @@
+// The worker's loop, the refresh schedule and the two readers' fetches.
+#include "feeds/Unit2thread1.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace feeds {
+
+namespace {
+
+// The connection's time-out: no progress for this long ends a request.
+constexpr std::int32_t kTimeOutMs = 5000;
+// RefreshCount passes this many minute changes before the next refresh.
+constexpr std::int32_t kRefreshMinutes = 30;
+
+class RealClock final : public FeedClock {
+ public:
+  std::int64_t LocalMs() override {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    return ms + static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+  }
+  bool Wait(std::int64_t ms, const std::function<bool(std::int64_t)>& waitOnThread) override {
+    return waitOnThread(ms);
+  }
+};
+
+bool Replied2xx(const http::TNMHTTP& client) {
+  return client.StatusCode() >= 200 && client.StatusCode() < 300;
+}
+
+// A whole decimal number in 1 … 65535, else nothing.
+std::optional<std::int32_t> PortNumber(const std::string& text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 65535) return std::nullopt;
+  return value;
+}
+
+// Runs the GET; false (with the reason) on a socket failure, after which the client is reset.
+bool Fetch(http::TNMHTTP& client, const FeedSettings& settings, const std::string& url,
+           FeedOutcome& outcome) {
+  try {
+    SetUpConnection(client, settings);
+    client.Get(url);
+    outcome.replied = true;
+    return true;
+  } catch (const http::ESockError& e) {
+    outcome.error = e.what();
+    client.Disconnect();
+    client.Abort();
+    return false;
+  }
+}
+
+}  // namespace
+
+FeedClock& SystemClock() {
+  static RealClock clock;
+  return clock;
+}
+
+void SetUpConnection(http::TNMHTTP& client, const FeedSettings& settings) {
+  client.TimeOut = kTimeOutMs;
+  client.InputFileMode = false;
+  client.OutputFileMode = false;
+  client.ReportLevel = 2;
+  if (settings.UseProxy != 0) {
+    const auto port = PortNumber(settings.Port);
+    if (!port)
+      throw http::ESockError("proxy port \"" + settings.Port + "\" is not a whole number in 1 … 65535");
+    if (settings.Proxy.empty()) throw http::ESockError("no proxy host set");
+    client.Proxy = settings.Proxy;
+    client.ProxyPort = *port;
+  }
+}
+
+FeedOutcome UpdateWeather(http::TNMHTTP& client, const FeedSettings& settings, const FeedTargets& targets) {
+  FeedOutcome outcome;
+  outcome.url = WeatherUrl(settings.WeatherHost, settings.WeatherCode, settings.TDegree);
+  if (!Fetch(client, settings, outcome.url, outcome)) return outcome;
+  WeatherReading reading;
+  if (Replied2xx(client))
+    reading = ReadWeather(client.Body());
+  else
+    reading.error = "HTTP status " + std::to_string(client.StatusCode());
+  outcome.error = reading.error;
+  if (targets.SetWeather) targets.SetWeather(reading.values);
+  return outcome;
+}
+
+FeedOutcome UpdateNews(http::TNMHTTP& client, const FeedSettings& settings, const FeedTargets& targets) {
+  FeedOutcome outcome;
+  outcome.url = settings.RSS_Url;
+  if (!Fetch(client, settings, outcome.url, outcome)) return outcome;
+  NewsReading reading;
+  if (Replied2xx(client)) {
+    reading = ReadNews(client.Body(), client.Charset());
+  } else {
+    reading.values.RssLine = std::string(kNotAvailable);
+    reading.error = "HTTP status " + std::to_string(client.StatusCode());
+  }
+  outcome.error = reading.error;
+  if (targets.SetNews) targets.SetNews(reading.values);
+  return outcome;
+}
+
+void WeatherHTTP::RefreshFeeds() {
+  // A pass handed over just before the show ended finds the scene going away: it does nothing.
+  if (Terminated()) return;
+  std::int32_t& count = FContext.Targets.RefreshCount ? *FContext.Targets.RefreshCount : FOwnRefreshCount;
+  if (count == 0) {
+    const FeedSettings settings = FContext.Settings ? FContext.Settings() : FeedSettings{};
+    if (FContext.NMHTTP1) {
+      if (settings.ShowWeather != 0) UpdateWeather(*FContext.NMHTTP1, settings, FContext.Targets);
+      // Ending the show during the weather request ends the refresh too.
+      if (settings.ShowNews != 0 && !Terminated()) UpdateNews(*FContext.NMHTTP1, settings, FContext.Targets);
+    }
+    count = 1;
+  }
+  const std::int32_t minute = MinuteOf(Clock().LocalMs());
+  if (minute != LastMinute) ++count;
+  if (count > kRefreshMinutes) count = 0;
+  LastMinute = minute;
+  FDue = count == 0;
+}
+
+void WeatherHTTP::Execute() {
+  while (!Terminated()) {
+    Synchronize([this] { RefreshFeeds(); });
+    if (FDue) continue;  // a refresh is due: the next pass comes at once, as at the minute change
+    // Between passes, nothing changes until the minute does.
+    const int seen = MinuteOf(Clock().LocalMs());
+    for (;;) {
+      const std::int64_t now = Clock().LocalMs();
+      if (MinuteOf(now) != seen || Terminated()) break;
+      const std::int64_t toNext = 60000 - now % 60000 + 1;
+      if (Clock().Wait(toNext,
+                       [this](std::int64_t ms) { return WaitTerminated(std::chrono::milliseconds(ms)); }))
+        return;
+    }
+  }
+}
+
+}  // namespace feeds

@@ -1,0 +1,17 @@
+// libFuzzer target: the news reader on any reply body, with and without a declared charset.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "feeds/Readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view body(reinterpret_cast<const char*>(data), size);
+  const char* charsets[] = {"", "iso-8859-1", "windows-1251"};
+  const auto r = feeds::ReadNews(body, charsets[size % 3]);
+  if (!r.error.empty() && (r.values.NameNews || r.values.NewsLink)) __builtin_trap();
+  for (char c : r.values.RssLine)
+    if (static_cast<unsigned char>(c) < 32) __builtin_trap();
+  return 0;
+}

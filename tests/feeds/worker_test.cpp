@@ -1,0 +1,163 @@
+// The feed worker and its schedule with a replaced clock (an hour and more runs in milliseconds),
+// the readers end to end against the test server, and the proxy.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "feeds/Unit2thread1.h"
+#include "platform/vcl/Forms.h"
+#include "support/FeedServer.h"
+
+namespace {
+
+using feeds::FeedContext;
+using feeds::FeedSettings;
+using feeds::WeatherHTTP;
+
+constexpr std::int64_t At(int h, int m, int s) {
+  return ((h * 60 + m) * 60 + s) * 1000LL;
+}
+
+// Time moves only when the worker waits.
+class TestClock final : public feeds::FeedClock {
+ public:
+  explicit TestClock(std::int64_t start) : now(start) {}
+  std::int64_t LocalMs() override { return now.load(); }
+  bool Wait(std::int64_t ms, const std::function<bool(std::int64_t)>& waitOnThread) override {
+    now += ms;
+    return waitOnThread(0);
+  }
+  std::atomic<std::int64_t> now;
+};
+
+const char* kWeather =
+    "<?xml version=\"1.0\"?><yweather:condition code=\"26\" temp=\"52\"/>"
+    "<yweather:forecast low=\"45\" high=\"60\" code=\"28\"/><yweather:forecast low=\"41\" high=\"58\" "
+    "code=\"30\"/>";
+const char* kNews = "<rss><title>World</title><link>http://w/</link><item><title>A</title></item></rss>";
+
+class Worker : public ::testing::Test {
+ protected:
+  Worker() {
+    vcl::Application().Initialize();
+    server.Put("/forecastrss", kWeather, "text/xml");
+    server.Put("/news.xml", kNews);
+    settings.WeatherHost = server.Url("");
+    settings.RSS_Url = server.Url("/news.xml");
+    context.Settings = [this] { return settings; };
+    context.NMHTTP1 = &client;
+    context.Targets.RefreshCount = &refreshCount;
+    context.Targets.SetWeather = [this](const feeds::WeatherValues& v) {
+      weather = v;
+      if (clock) refreshes.push_back(clock->LocalMs());
+    };
+    context.Targets.SetNews = [this](const feeds::NewsValues& v) { news = v; };
+  }
+
+  // Runs the worker on the replaced clock until `until`, pumping the main thread like the show.
+  void RunUntil(std::int64_t start, std::int64_t until) {
+    clock = std::make_unique<TestClock>(start);
+    context.Clock = clock.get();
+    auto* worker = new WeatherHTTP(false, context);
+    worker->Start();
+    while (clock->LocalMs() < until) vcl::Application().ProcessMessages();
+    worker->Terminate();
+    while (!vcl::TThread::WaitForThreads(std::chrono::milliseconds(1))) vcl::Application().ProcessMessages();
+    delete worker;
+  }
+
+  testsupport::FeedServer server;
+  http::TNMHTTP client{nullptr};
+  FeedSettings settings;
+  FeedContext context;
+  std::unique_ptr<TestClock> clock;
+  std::int32_t refreshCount = 0;
+  std::vector<std::int64_t> refreshes;
+  feeds::WeatherValues weather;
+  feeds::NewsValues news;
+};
+
+TEST_F(Worker, RefreshesAtStartThenEveryThirtyMinuteChanges) {
+  settings.ShowWeather = 1;
+  RunUntil(At(10, 17, 30), At(11, 50, 0));
+  ASSERT_EQ(refreshes.size(), 4u);
+  EXPECT_EQ(refreshes[0], At(10, 17, 30));
+  // Each later one within a few milliseconds after the minute change.
+  EXPECT_EQ(refreshes[1] / 60000, At(10, 46, 0) / 60000);
+  EXPECT_LT(refreshes[1] % 60000, 10);
+  EXPECT_EQ(refreshes[2] / 60000, At(11, 16, 0) / 60000);
+  EXPECT_EQ(refreshes[3] / 60000, At(11, 46, 0) / 60000);
+  EXPECT_EQ(weather, (feeds::WeatherValues{26, 30, "52", "58", "41"}));
+}
+
+TEST_F(Worker, StartedInMinuteZeroTheFirstIntervalIsFull) {
+  settings.ShowWeather = 1;
+  RunUntil(At(10, 0, 30), At(11, 5, 0));
+  ASSERT_EQ(refreshes.size(), 3u);
+  EXPECT_EQ(refreshes[0], At(10, 0, 30));
+  EXPECT_EQ(refreshes[1] / 60000, At(10, 30, 0) / 60000);
+  EXPECT_EQ(refreshes[2] / 60000, At(11, 0, 0) / 60000);
+}
+
+TEST_F(Worker, BothGadgetsOffSendNothingButTheScheduleRuns) {
+  RunUntil(At(10, 17, 30), At(10, 47, 0));
+  EXPECT_EQ(server.RequestCount(), 0);
+  EXPECT_TRUE(refreshes.empty());
+  EXPECT_EQ(refreshCount, 1);  // reset at 10:46 and counted again by the refresh that followed
+}
+
+TEST_F(Worker, BothRequestsGoThroughTheProxyAlsoWithTheWeatherOff) {
+  testsupport::FeedServer proxy;
+  proxy.Put("/forecastrss", kWeather, "text/xml");
+  proxy.Put("/news.xml", kNews);
+  settings.UseProxy = 1;
+  settings.Proxy = "127.0.0.1";
+  settings.Port = std::to_string(proxy.Port());
+  settings.ShowWeather = 1;
+  settings.ShowNews = 1;
+  feeds::UpdateWeather(client, settings, context.Targets);
+  feeds::UpdateNews(client, settings, context.Targets);
+  settings.ShowWeather = 0;
+  feeds::UpdateNews(client, settings, context.Targets);
+  EXPECT_EQ(server.RequestCount(), 0);
+  const auto targets = proxy.Targets();
+  ASSERT_EQ(targets.size(), 3u);
+  EXPECT_EQ(targets[0], server.Url("/forecastrss?p=20001&u=f"));
+  EXPECT_EQ(targets[1], server.Url("/news.xml"));
+  EXPECT_EQ(news.RssLine, "  ***  A  ***  ");
+}
+
+TEST_F(Worker, ABadProxyPortEndsTheRefreshLikeASocketFailure) {
+  settings.UseProxy = 1;
+  settings.Proxy = "127.0.0.1";
+  for (const char* port : {"", "abc", "0", "65536", "80x", "-1"}) {
+    settings.Port = port;
+    const auto outcome = feeds::UpdateNews(client, settings, context.Targets);
+    EXPECT_FALSE(outcome.replied) << port;
+    EXPECT_NE(outcome.error.find("proxy port"), std::string::npos) << port;
+    EXPECT_FALSE(news.NameNews) << port;
+  }
+}
+
+TEST_F(Worker, MisbehavingServersLeaveTheGadgetsOrShowNotAvailable) {
+  struct Case {
+    std::string path;
+    bool replied;
+  };
+  const Case cases[] = {{"/never", false},     {"/loop", false},    {"/to-file", false},
+                        {"/close-mid", false}, {"/endless", false}, {"/status/404", true},
+                        {"/status/500", true}, {"/empty", true}};
+  for (const Case& c : cases) {
+    news = {};
+    news.RssLine = "unchanged";
+    settings.RSS_Url = server.Url(c.path);
+    const auto outcome = feeds::UpdateNews(client, settings, context.Targets);
+    EXPECT_EQ(outcome.replied, c.replied) << c.path;
+    EXPECT_NE(outcome.error, "") << c.path;
+    EXPECT_EQ(news.RssLine, c.replied ? "*** Not Available Now ***" : "unchanged") << c.path;
+    EXPECT_FALSE(news.NameNews) << c.path;
+  }
+}
+
+}  // namespace

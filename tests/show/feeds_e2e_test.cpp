@@ -1,0 +1,117 @@
+// The feeds end to end: `sorvanta --check-feeds` against the test server, and Escape during a
+// request that never gets an answer ending the show at once (on a private X server).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "settings/Settings.h"
+#include "support/Child.h"
+#include "support/FeedServer.h"
+#include "support/XServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const char* kWeather =
+    "<?xml version=\"1.0\"?><yweather:condition code=\"26\" temp=\"52\"/>"
+    "<yweather:forecast low=\"45\" high=\"60\" code=\"28\"/><yweather:forecast low=\"41\" high=\"58\" "
+    "code=\"30\"/>";
+const char* kNews =
+    "<?xml version=\"1.0\"?><rss><channel><title>World</title><link>http://w/</link>"
+    "<item><title>A</title></item><item><title>B &amp; C</title></item></channel></rss>";
+
+class FeedsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "sorvanta-feeds-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    server.Put("/forecastrss", kWeather, "text/xml");
+    server.Put("/news.xml", kNews);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // The stored settings: defaults, then these values.
+  void Store(const std::string& rssUrl, std::int32_t showNews = 0) {
+    const std::string key = settings::KeyPath(settings::kBrandName, settings::kSSName);
+    settings::Values values;
+    values.RSS_Url = rssUrl;
+    values.ShowNews = showNews;
+    ASSERT_TRUE(settings::Save(key, values));
+    ASSERT_TRUE(settings::WriteAKey(key, "WeatherHost", server.Url("")));
+  }
+
+  testsupport::EnvChanges Env() const {
+    return {{"XDG_CONFIG_HOME", (dir_ / "config").string()},
+            {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}};
+  }
+
+  fs::path dir_;
+  testsupport::FeedServer server;
+};
+
+TEST_F(FeedsEndToEnd, CheckFeedsPrintsWhatTheGadgetsWouldShow) {
+  Store(server.Url("/news.xml"));  // the gadgets are off: the diagnostic reads both anyway
+  const auto r = testsupport::RunSorvanta({"--check-feeds"}, Env());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "weather.url: " + server.Url("/forecastrss?p=20001&u=f") +
+                       "\n"
+                       "weather.today: 26 52\n"
+                       "weather.tomorrow: 30 41 58\n"
+                       "news.url: " +
+                       server.Url("/news.xml") +
+                       "\n"
+                       "news.title: World\n"
+                       "news.link: http://w/\n"
+                       "news.line:   ***  A  ***  B & C  ***  \n");
+}
+
+TEST_F(FeedsEndToEnd, CheckFeedsSaysWhyAFeedFailed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {server.Url("/status/404"), "news.error: HTTP status 404\n"},
+      {"file:///etc/passwd", "news.error: refused scheme (only http and https are fetched)\n"},
+      {server.Url("/loop"), "news.error: too many redirects\n"},
+  };
+  for (const auto& [url, line] : cases) {
+    Store(url);
+    const auto r = testsupport::RunSorvanta({"--check-feeds"}, Env());
+    EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("root:"), std::string::npos);  // nothing local in the output
+    EXPECT_EQ(r.exitCode, url.rfind("http", 0) == 0 && url.find("status") != std::string::npos ? 0 : 1)
+        << url;
+  }
+}
+
+TEST_F(FeedsEndToEnd, EscapeDuringARequestThatNeverEndsEndsTheShowAtOnce) {
+  testsupport::XServer x("1024x768x24");
+  ASSERT_TRUE(x.Ok()) << "cannot start Xvfb";
+  Store(server.Url("/never"), 1);
+  auto env = Env();
+  env["DISPLAY"] = x.Name();
+  env["SDL_AUDIODRIVER"] = "dummy";
+  testsupport::Child show({SORVANTA_EXE, "/s"}, env);
+  // The request is under way once the server has it.
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (server.RequestCount() == 0 && show.Running() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(server.RequestCount(), 1);
+  std::this_thread::sleep_for(300ms);  // well inside the request's 5 s
+  testsupport::Child key({"xdotool", "key", "Escape"}, {{"DISPLAY", x.Name()}});
+  ASSERT_EQ(key.Wait(10s).exitCode, 0);
+  // Gone within one second of the key, not after the request's time-out.
+  const auto result = show.Wait(1s);
+  EXPECT_TRUE(result.exited) << "the show was still running a second after Escape; stderr: " << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+}  // namespace
