@@ -1,5 +1,11 @@
 #include "app/Modes.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/LongOptions.h"
+
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -23,19 +29,32 @@ Mode ChooseMode(const std::string& firstArgument) {
 
 ModeRunners StandardModes() {
   return ModeRunners{[] { RunShow(); }, [](std::int32_t h) { RunPreview(h); }, [] { RunConfiguration(); },
-                     [](std::int32_t h) { RunPasswordChange(h); }};
+                     [](std::int32_t h) { RunPasswordChange(h); }, [](const HackTarget& t) { return RunHack(t); }};
 }
 
 int Main(int argc, char** argv) { return Main(argc, argv, StandardModes()); }
 
 int Main(int argc, char** argv, const ModeRunners& modes) {
+  const std::string first = argc > 1 && argv[1] ? argv[1] : "";
+  if (IsLongOption(first) || FindLongOption(first)) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc && argv[i]; ++i) args.emplace_back(argv[i]);
+    return RunLongOption(LongOptionCall{args, modes});
+  }
   try {
-    const std::string first = argc > 1 && argv[1] ? argv[1] : "";
     auto handle = [&] { return vcl::StrToInt(argc > 2 && argv[2] ? argv[2] : ""); };
     switch (ChooseMode(first)) {
-      case Mode::Show:
+      case Mode::Show: {
+        // A screen-saver host that names its window only in the environment.
+        const HackRequest request = ReadHackRequest({}, std::getenv("XSCREENSAVER_WINDOW"), false);
+        if (!request.error.empty()) {
+          std::fprintf(stderr, "%s\n", request.error.c_str());
+          return 2;
+        }
+        if (request.target) return modes.hack(*request.target);
         modes.show();
         break;
+      }
       case Mode::Preview:
         modes.preview(handle());
         break;

@@ -127,7 +127,10 @@ bool SdlSoftware(SDL_Renderer* renderer) {
 
 std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
   SDL_Window* w = window.Get();
-  SDL_ShowWindow(w);
+  // Another program's window (a screen-saver host's) is only drawn into: its owner shows, places
+  // and sizes it.
+  const bool foreign = (SDL_GetWindowFlags(w) & SDL_WINDOW_FOREIGN) != 0;
+  if (!foreign) SDL_ShowWindow(w);
   // The renderer first: making one may recreate the native window, which forgets its placement.
   bool owns = false;
   SDL_Renderer* renderer = SDL_GetRenderer(w);
@@ -159,13 +162,13 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
   // Cover the display as a plain window first: full screen is a request to the window manager,
   // and without one (a bare X server) the window would keep its old place and size.
   SDL_Rect bounds;
-  if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+  if (!foreign && display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
     SDL_SetWindowBordered(w, SDL_FALSE);
     SDL_SetWindowPosition(w, bounds.x, bounds.y);
     SDL_SetWindowSize(w, bounds.w, bounds.h);
   }
-  SDL_RaiseWindow(w);
-  if (WindowManagerRunning(w) && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+  if (!foreign) SDL_RaiseWindow(w);
+  if (!foreign && WindowManagerRunning(w) && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     if (owns) SDL_DestroyRenderer(renderer);
     return nullptr;
   }

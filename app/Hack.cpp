@@ -1,0 +1,76 @@
+// The show inside a screen-saver host's window. The host (XScreenSaver, xfce4- or mate-screensaver)
+// makes one window per monitor, holds the keyboard and the mouse itself, and ends its programs with
+// SIGTERM; so here the show draws into the window it was given, never ends on input, ends when the
+// host says so or destroys the window, and shares the crackle with the other monitors' Sorvantas.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/Modes.h"
+#include "platform/mm/MMSystem.h"
+#include "platform/mm/SoundSeat.h"
+#include "platform/sdl/HackWindow.h"
+#include "platform/vcl/Forms.h"
+#include "scene/Unit1.h"
+
+namespace app {
+
+namespace {
+// How often the main loop looks whether the host's window is still there and whether the sound
+// seat has come free: well inside the second a host gives its programs to end.
+constexpr auto kWatchInterval = std::chrono::milliseconds(100);
+constexpr int kSeatEvery = 5;  // watches: half a second
+}  // namespace
+
+int RunHack(const HackTarget& target) {
+  vcl::TApplication& app = vcl::Application();
+  app.Initialize();
+  mm::ShareSoundSeat(true);
+  std::string error;
+  if (!sdl::InstallHackWindowSystem(target.root ? 0 : target.window, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+
+  auto form = std::make_unique<scene::TForm1>(nullptr);
+  form->SetCaption("Sorvanta");
+  // Keys and the mouse are the host's to watch: nothing here ends the show on input.
+  form->OnKeyPress = nullptr;
+  form->OnKeyDown = nullptr;
+  form->OnMouseMove = nullptr;
+  app.MainForm = form.get();
+  try {
+    form->FormCreate(form.get());
+  } catch (const std::exception& e) {
+    // No message box over a screen saver: the host's log gets the reason.
+    std::fprintf(stderr, "sorvanta: %s\n", e.what());
+  }
+  // The host's window never has the focus; that must not pause the frames as it does the show's.
+  app.OnDeactivate = nullptr;
+  app.OnActivate = nullptr;
+
+  auto next = std::chrono::steady_clock::now();
+  int watches = 0;
+  bool closing = false;
+  app.OnIdle = [&](vcl::TObject*, bool& done) {
+    done = true;
+    const auto now = std::chrono::steady_clock::now();
+    if (closing || now < next) return;
+    next = now + kWatchInterval;
+    if (sdl::HackWindowGone()) {
+      closing = true;
+      form->Close();
+      return;
+    }
+    if (++watches % kSeatEvery == 0) mm::RetrySoundSeat();
+  };
+  form->Show();
+  app.Run();
+  app.OnIdle = nullptr;
+  // SIGTERM (SDL turns it into a quit request), or the window gone: everything stops the same way.
+  form->ExitSaver();
+  return 0;
+}
+
+}  // namespace app
