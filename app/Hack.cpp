@@ -11,6 +11,7 @@
 #include "platform/mm/MMSystem.h"
 #include "platform/mm/SoundSeat.h"
 #include "platform/sdl/HackWindow.h"
+#include "platform/sdl/Video.h"
 #include "platform/vcl/Forms.h"
 #include "scene/Unit1.h"
 
@@ -70,6 +71,11 @@ int RunHack(const HackTarget& target) {
   app.OnIdle = nullptr;
   // SIGTERM (SDL turns it into a quit request), or the window gone: everything stops the same way.
   form->ExitSaver();
+  if (std::getenv("SORVANTA_STATS")) {
+    const sdl::PresentStats stats = sdl::Stats();
+    std::fprintf(stderr, "sorvanta: stats frames=%llu first_frame_ms=%.1f\n",
+                 static_cast<unsigned long long>(stats.presented), stats.firstPresentMs);
+  }
   return 0;
 }
 

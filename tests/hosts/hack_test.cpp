@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -302,6 +303,94 @@ TEST_F(HackTest, OneSoundForTwoMonitorsAndTheOtherTakesOverWhenTheFirstEnds) {
   EXPECT_TRUE(Playing("second.raw")) << "the second did not take the crackle over";
   kill(second->Pid(), SIGTERM);
   ExpectEnds(*second, "SIGTERM to the second");
+}
+
+// End to end with the real host: Debian's XScreenSaver, whose settings list only Sorvanta,
+// installed with `cmake --install` into a prefix on PATH. XScreenSaver launches no programs as
+// root, so as root (CI) it runs as the user nobody.
+class XScreenSaverTest : public HackTest {
+ protected:
+  std::vector<std::string> AsHostUser(std::vector<std::string> argv) const {
+    if (geteuid() != 0) return argv;
+    std::vector<std::string> wrapped{"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    return wrapped;
+  }
+  testsupport::EnvChanges HostEnvironment() const {
+    const char* path = std::getenv("PATH");
+    return {{"HOME", (dir_ / "home").string()},
+            {"DISPLAY", x_.Name()},
+            {"PATH", (dir_ / "prefix/bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+            {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+            {"XDG_RUNTIME_DIR", (dir_ / "run").string()},
+            {"XSCREENSAVER_WINDOW", std::nullopt},
+            {"SDL_AUDIODRIVER", "dummy"}};
+  }
+  int Command(const char* what) {
+    testsupport::Child c(AsHostUser({"xscreensaver-command", what}), HostEnvironment());
+    return c.Wait(20s).exitCode;
+  }
+  // The installed Sorvantas still running (ended ones not yet collected by the host do not count).
+  int RunningSorvantas() const {
+    const fs::path installed = dir_ / "prefix/bin/sorvanta";
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::error_code ec;
+      const fs::path exe = fs::read_symlink(entry.path() / "exe", ec);
+      if (ec || exe != installed) continue;
+      std::ifstream stat(entry.path() / "stat");
+      std::string text((std::istreambuf_iterator<char>(stat)), {});
+      const auto close = text.rfind(')');
+      if (close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z') ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(XScreenSaverTest, ActivatePutsTheHearthOnTheScreenAndDeactivateEndsEverySorvanta) {
+  if (!fs::exists("/usr/bin/xscreensaver"))
+    GTEST_SKIP() << "Debian's xscreensaver is not installed (tools/deps.sh)";
+  testsupport::Child install(
+      {SORVANTA_CMAKE, "--install", SORVANTA_BUILD_DIR, "--prefix", (dir_ / "prefix").string()},
+      {{"DESTDIR", std::nullopt}});
+  ASSERT_EQ(install.Wait(120s).exitCode, 0);
+  fs::create_directories(dir_ / "home");
+  std::ofstream(dir_ / "home/.xscreensaver") << "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\n"
+                                                "splash: False\nfade: False\nunfade: False\n"
+                                                "programs: GL: \"Sorvanta\" sorvanta --root \\n\\\n\n";
+  for (const auto& entry : fs::recursive_directory_iterator(dir_))
+    fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(dir_, fs::perms::all, fs::perm_options::add);
+
+  testsupport::Child host(AsHostUser({"xscreensaver", "-no-splash"}), HostEnvironment());
+  // The host answers commands once it is up.
+  const auto up = Clock::now() + 30s;
+  while (Command("-time") != 0 && Clock::now() < up) std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(Command("-activate"), 0);
+  const auto activated = Clock::now();
+  Match last;
+  bool shown = false;
+  while (!shown && Clock::now() - activated < 60s) {
+    last = Compare(Grab(x_.Display(), x_.Root()));
+    shown = last.off < 16 && last.bars < 8;
+    if (!shown) std::this_thread::sleep_for(100ms);
+  }
+  std::printf("the hearth filled the screen %lld ms after -activate (mean difference %.1f)\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - activated).count()),
+              last.off);
+  EXPECT_TRUE(shown) << "last mean difference " << last.off << ", brightest bar pixel " << last.bars;
+  EXPECT_GE(RunningSorvantas(), 1);
+
+  ASSERT_EQ(Command("-deactivate"), 0);
+  const auto deactivated = Clock::now();
+  while (RunningSorvantas() > 0 && Clock::now() - deactivated < 20s) std::this_thread::sleep_for(20ms);
+  std::printf("every Sorvanta was gone %lld ms after -deactivate\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - deactivated).count()));
+  EXPECT_EQ(RunningSorvantas(), 0);
+  Command("-exit");
+  host.Wait(20s);
 }
 
 }  // namespace
