@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config g++
-  libsdl2-dev libfreetype-dev libjpeg62-turbo-dev libgif-dev libasound2-dev libx11-dev
+  libsdl2-dev libfreetype-dev libjpeg62-turbo-dev libgif-dev libasound2-dev libx11-dev libxinerama-dev libxrandr-dev
   libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils xscreensaver

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/Monitors.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"
 #include "platform/vcl/Forms.h"
@@ -158,22 +159,34 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
     owns = renderer != nullptr;
   }
   if (!renderer) return nullptr;
+  // On the default display with several monitors, the window spans them all and each shows the
+  // whole picture (see PresentWithRenderer); a full-screen request would cover only one.
+  std::vector<SDL_Rect> monitors;
+  SDL_Rect bounds;
+  if (!foreign && display < 0) monitors = XMonitors(w);
+  const bool spanning = monitors.size() > 1;
+  if (spanning) {
+    bounds = monitors[0];
+    for (const SDL_Rect& m : monitors) SDL_UnionRect(&bounds, &m, &bounds);
+    for (SDL_Rect& m : monitors) m.x -= bounds.x, m.y -= bounds.y;
+  }
   if (display < 0) display = SDL_GetWindowDisplayIndex(w);
   // Cover the display as a plain window first: full screen is a request to the window manager,
   // and without one (a bare X server) the window would keep its old place and size.
-  SDL_Rect bounds;
-  if (!foreign && display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+  if (!foreign && (spanning || (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0))) {
     SDL_SetWindowBordered(w, SDL_FALSE);
     SDL_SetWindowPosition(w, bounds.x, bounds.y);
     SDL_SetWindowSize(w, bounds.w, bounds.h);
   }
   if (!foreign) SDL_RaiseWindow(w);
-  if (!foreign && WindowManagerRunning(w) && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+  if (!foreign && !spanning && WindowManagerRunning(w) &&
+      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     if (owns) SDL_DestroyRenderer(renderer);
     return nullptr;
   }
   std::shared_ptr<Presenter> p(new Presenter(window, renderer, owns));
   p->software_ = owns && SdlSoftware(renderer);
+  if (spanning) p->monitors_ = std::move(monitors);
   p->repaints_ = kSettle;
   window.Attach(p.get());
   sdl::Open().push_back(p.get());
@@ -220,8 +233,14 @@ bool Presenter::MakeRenderer() {
   renderer_ = SDL_CreateRenderer(sdlWindow_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) return false;
   ownsRenderer_ = true;
-  SDL_RenderSetLogicalSize(renderer_, width_, height_);
+  FitRenderer();
   return MakeTexture();
+}
+
+void Presenter::FitRenderer() {
+  // One monitor: the renderer letter-boxes the picture itself. Several: each gets its own copy.
+  if (monitors_.size() > 1) SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  else SDL_RenderSetLogicalSize(renderer_, width_, height_);
 }
 
 bool Presenter::ChoosePath() {
@@ -287,7 +306,7 @@ bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
   repaints_ = kSettle;
   // Without a renderer (the window is drawn into directly) the next present picks the way anew.
   if (renderer_) {
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+    FitRenderer();
     if (!MakeTexture()) return false;
   }
   WakePump();
@@ -492,7 +511,14 @@ bool Presenter::PresentWithRenderer(int take) {
   SDL_SetTextureColorMod(texture_, mod_[0], mod_[1], mod_[2]);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (monitors_.size() > 1) {
+    for (const SDL_Rect& m : monitors_) {
+      const SDL_Rect to = Letterbox(m, width_, height_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    }
+  } else {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer_);
   int w = 0, h = 0;
   SDL_GetWindowSize(sdlWindow_, &w, &h);

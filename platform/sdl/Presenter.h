@@ -88,6 +88,7 @@ class Presenter {
   bool ChoosePath();
   void DropRenderer();
   bool MakeRenderer();
+  void FitRenderer();
   void ApplyGamma(const ddraw::DDGAMMARAMP& ramp);
   void Upload(const std::uint32_t* now, const std::uint32_t* was);
   void UploadRect(const std::uint32_t* now, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
@@ -131,6 +132,9 @@ class Presenter {
   bool surfaceValid_ = false;   // the surface holds slot showing_ as the current ramp maps it
   bool surfaceFailed_ = false;  // the window has no pixels of its own to draw into: keep the renderer
   std::vector<SDL_Rect> rects_;  // the regions copied this present (room for one a row)
+  // The monitors the window spans, in window coordinates, when there are several; each shows the
+  // whole picture, letter-boxed.
+  std::vector<SDL_Rect> monitors_;
 };
 
 }  // namespace sdl

@@ -6,6 +6,8 @@
 // After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -256,6 +258,12 @@ TEST_F(HackTest, DrawsTheHearthIntoTheHostsWindowFollowsItsSizeAndEndsOnSigterm)
   kill(hack->Pid(), SIGTERM);
   ExpectEnds(*hack, "SIGTERM");
   EXPECT_TRUE(Playing("audio.raw")) << "the crackle was not played";
+  // The window stays the host's: still there, still mapped, as large as the host made it.
+  XWindowAttributes after;
+  ASSERT_TRUE(XGetWindowAttributes(x_.Display(), window, &after));
+  EXPECT_EQ(after.map_state, IsViewable);
+  EXPECT_EQ(after.width, 400);
+  EXPECT_EQ(after.height, 600);
 }
 
 TEST_F(HackTest, DestroyingTheWindowEndsIt) {
@@ -303,6 +311,69 @@ TEST_F(HackTest, OneSoundForTwoMonitorsAndTheOtherTakesOverWhenTheFirstEnds) {
   EXPECT_TRUE(Playing("second.raw")) << "the second did not take the crackle over";
   kill(second->Pid(), SIGTERM);
   ExpectEnds(*second, "SIGTERM to the second");
+}
+
+// The show by itself on a screen of two monitors side by side (RandR monitors, which the server
+// also reports through Xinerama): the hearth on each, one sound.
+TEST_F(HackTest, TheShowCoversEveryMonitor) {
+  testsupport::XServer wide("2048x768x24");
+  ASSERT_TRUE(wide.Ok());
+  Display* d = wide.Display();
+  XRRScreenResources* resources = XRRGetScreenResources(d, wide.Root());
+  ASSERT_NE(resources, nullptr);
+  ASSERT_GE(resources->noutput, 1);
+  const std::pair<const char*, int> halves[] = {{"LEFT", 0}, {"RIGHT", 1024}};
+  for (const auto& [name, x] : halves) {
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(d, x == 0 ? 1 : 0);
+    monitor->name = XInternAtom(d, name, False);
+    monitor->x = x;
+    monitor->y = 0;
+    monitor->width = 1024;
+    monitor->height = 768;
+    monitor->mwidth = 270;
+    monitor->mheight = 203;
+    monitor->primary = x == 0;
+    if (x == 0) monitor->outputs[0] = resources->outputs[0];
+    XRRSetMonitor(d, wide.Root(), monitor);
+    XRRFreeMonitors(monitor);
+  }
+  XRRFreeScreenResources(resources);
+  XSync(d, False);
+  int heads = 0;
+  XFree(XineramaQueryScreens(d, &heads));
+  ASSERT_EQ(heads, 2) << "the server does not report two monitors";
+
+  testsupport::Child show({SORVANTA_EXE, "/s"},
+                          {{"DISPLAY", wide.Name()},
+                           {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                           {"XDG_RUNTIME_DIR", (dir_ / "run").string()},
+                           {"XSCREENSAVER_WINDOW", std::nullopt},
+                           {"SDL_AUDIODRIVER", "disk"},
+                           {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
+                           {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
+  const auto start = Clock::now();
+  Match left, right;
+  bool both = false;
+  while (!both && Clock::now() - start < 60s && show.Running()) {
+    const Image screen = Grab(d, wide.Root());
+    if (screen.w != 2048) break;
+    Image half[2];
+    for (int h = 0; h < 2; ++h) {
+      half[h].w = 1024;
+      half[h].h = 768;
+      for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) half[h].px.push_back(screen.At(h * 1024 + x, y));
+    }
+    left = Compare(half[0]);
+    right = Compare(half[1]);
+    both = left.off < 16 && right.off < 16;
+    if (!both) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(both) << "left monitor: mean difference " << left.off << ", right: " << right.off;
+  std::this_thread::sleep_for(1s);
+  kill(show.Pid(), SIGTERM);
+  ExpectEnds(show, "SIGTERM to the show");
+  EXPECT_TRUE(Playing("audio.raw")) << "the crackle was not played";
 }
 
 // End to end with the real host: Debian's XScreenSaver, whose settings list only Sorvanta,
