@@ -82,7 +82,7 @@ std::string Usage() {
       "A burning hearth with a clock, the weather and a news ticker: a screen saver.\n"
       "\n"
       "Modes (the first argument; upper-cased, one leading / or - dropped, its first letter decides):\n"
-      "  (none), /s     the show, full screen, until Escape, a mouse movement, F2 or F3\n"
+      "  (none), /s     the show, full screen on every monitor, until Escape, a mouse movement, F2 or F3\n"
       "  /p HANDLE      draw the preview picture into the X window HANDLE (decimal)\n"
       "  /c             the settings dialog\n"
       "  /a HANDLE      the password change (not available on Linux)\n"

@@ -39,4 +39,6 @@ for f in /usr/share/xscreensaver/config/sorvanta.xml /usr/share/applications/scr
   [ -e "$f" ] && expect "$f" echo present
 done
 expect "the manual page" bash -c "[ -e /usr/share/man/man6/sorvanta.6 ] || [ -e /usr/share/man/man6/sorvanta.6.gz ]"
+# The package in place, the desktop hosts that take programs only from /usr/libexec/xscreensaver.
+tools/check-mate.sh || fail=1
 exit $fail

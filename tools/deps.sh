@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libfreetype-dev libjpeg62-turbo-dev libgif-dev libasound2-dev libx11-dev libxinerama-dev libxrandr-dev
   libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils xscreensaver
+  xvfb xauth xdotool x11-utils xscreensaver mate-screensaver dbus imagemagick
   qt6-base-dev libcurl4-openssl-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   nlohmann-json3-dev libcpp-httplib-dev ca-certificates
   clang libclang-rt-14-dev

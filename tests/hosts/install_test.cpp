@@ -77,8 +77,11 @@ TEST_F(Install, IntoADestdirLaysOutExactlyTheHostsFiles) {
 
   const std::string theme = Read(root / "share/applications/screensavers/sorvanta.desktop");
   for (const char* line : {"[Desktop Entry]\n", "\nName=Sorvanta\n", "\nExec=sorvanta --root\n",
-                           "\nTryExec=sorvanta\n", "\nCategories=Screensaver;\n", "\nHidden=true\n"})
+                           "\nTryExec=sorvanta\n", "\nCategories=Screensaver;\n"})
     EXPECT_THAT(theme, HasSubstr(line));
+  // mate-screensaver finds no theme whose entry is hidden from the menus.
+  EXPECT_THAT(theme, testing::Not(HasSubstr("Hidden=")));
+  EXPECT_THAT(theme, testing::Not(HasSubstr("NoDisplay=")));
 
   const std::string settings = Read(root / "share/applications/sorvanta-settings.desktop");
   for (const char* line : {"[Desktop Entry]\n", "\nName=Sorvanta settings\n", "\nExec=sorvanta /c\n"})
