@@ -36,9 +36,9 @@ const std::string kKey = settings::KeyPath(settings::kBrandName, settings::kSSNa
 constexpr int kW = 539, kH = 576;
 // Client points of the "RSS News" tab and of the page's two lists ("x y"); the dialog's built-in
 // faces and style make them the same on every machine (news_page_test checks them).
-const std::string kNewsTab = "TAB";
-const std::string kCategoryList = "CAT";
-const std::string kTitleList = "TIT";
+const std::string kNewsTab = "257 168";
+const std::string kCategoryList = "193 366";
+const std::string kTitleList = "193 417";
 
 struct Picture {
   int w = 0, h = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QTabBar>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -116,6 +117,14 @@ TEST_F(NewsPage, TheControlsAndTheirCaptions) {
   EXPECT_FALSE(form.ListBox1IdCategory->isVisibleTo(form.TabSheet3));
   EXPECT_FALSE(form.ListBox1NewsUrl->isVisibleTo(form.TabSheet3));
   EXPECT_EQ(server.RequestCount(), 0);  // nothing before the page is shown
+
+  // The points the end-to-end test clicks (dialog_e2e_test.cpp): the tab, then the two lists.
+  ShowForInput(form);
+  QTabBar* tabs = form.PageControl1->tabBar();
+  EXPECT_EQ(tabs->tabAt(tabs->mapFrom(&form, QPoint(257, 168))), 2);
+  form.PageControl1->setCurrentIndex(2);
+  EXPECT_EQ(form.childAt(193, 366), form.ComboBox1Category);
+  EXPECT_EQ(form.childAt(193, 417), form.ComboBox2TitleNews);
 }
 
 TEST_F(NewsPage, TheFirstShowingLoadsTheTitleThenTheCategoriesAndLaterShowingsLoadNothing) {
