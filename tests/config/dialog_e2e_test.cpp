@@ -371,6 +371,31 @@ TEST_F(DialogEndToEnd, AChannelPickedFromTheDirectoryIsWhatOkStores) {
   EXPECT_EQ(url, server.Url(""));
 }
 
+TEST_F(DialogEndToEnd, TheCloseBoxEndsItWhileARequestWaits) {
+  ASSERT_TRUE(x_.Ok());
+  testsupport::FeedServer server;
+  settings::Values stored;
+  stored.RSS_Url = server.Url("/never");
+  ASSERT_TRUE(settings::Save(kKey, stored));
+  ASSERT_TRUE(settings::WriteAKey(kKey, "DirectoryHost", server.Url("")));
+  const std::string before = ReadFile(ShowKeyFile());
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  WaitForDrawn(*window);
+  Xdotool("mousemove --window " + std::to_string(*window) + " " + kNewsTab + " click 1");
+  for (const auto end = Clock::now() + 10s; Clock::now() < end && server.RequestCount() < 1;)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(server.RequestCount(), 1);
+  x_.SendDeleteWindow(*window);
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  // The set channel's request ended with the dialog: the directory was never asked.
+  EXPECT_EQ(server.Targets(), std::vector<std::string>{"/never"});
+  EXPECT_EQ(ReadFile(ShowKeyFile()), before);
+}
+
 TEST_F(DialogEndToEnd, WithoutADisplayItSaysSoAndEnds) {
   const testsupport::ChildResult result =
       testsupport::RunSorvanta({"/c"}, {{"DISPLAY", std::nullopt},
