@@ -8,7 +8,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <jpeglib.h>
-
 #include <signal.h>
 
 #include <chrono>
@@ -304,8 +303,8 @@ TEST_F(DialogEndToEnd, AStopSignalEndsItWithoutWriting) {
     ASSERT_GE(bright.x, 0);
     // A change on the page that a stop must not store.
     Xdotool("mousemove --window " + std::to_string(*window) + " " +
-            std::to_string(bright.x - 200 + 87 + 86 + 7) + " " + std::to_string(bright.y - 13 + 103 + 49 + 8) +
-            " click 1");
+            std::to_string(bright.x - 200 + 87 + 86 + 7) + " " +
+            std::to_string(bright.y - 13 + 103 + 49 + 8) + " click 1");
     std::this_thread::sleep_for(300ms);
     ::kill(dialog->Pid(), signal);
     const testsupport::ChildResult result = dialog->Wait(20s);
@@ -321,8 +320,9 @@ TEST_F(DialogEndToEnd, AStopSignalEndsItWithoutWriting) {
 TEST_F(DialogEndToEnd, AChannelPickedFromTheDirectoryIsWhatOkStores) {
   ASSERT_TRUE(x_.Ok());
   testsupport::FeedServer server;
-  server.Put("/feed.xml",
-             "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Set channel</title></channel></rss>");
+  server.Put(
+      "/feed.xml",
+      "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Set channel</title></channel></rss>");
   server.Put("/rssdir/category.php",
              "<categories >\n<item><category>World</category><id>7</id></item>\n"
              "<item><category>Sport</category><id>9</id></item>\n</categories>\n",

@@ -431,6 +431,23 @@ TEST_F(NewsPage, ClosingWhileTheTitleWaitsLoadsNoDirectory) {
   EXPECT_EQ(Entries(form.ComboBox1Category), std::vector<std::string>{"Please wait..."});
 }
 
+TEST_F(NewsPage, TurningPagesWhileTheLoadingWaitsLoadsOnce) {
+  Store(server.Url("/never"));
+  TForm2 form;
+  ShowForInput(form);
+  QTimer::singleShot(300, [&] {
+    form.PageControl1->setCurrentIndex(0);
+    form.PageControl1->setCurrentIndex(2);
+  });
+  testing::internal::CaptureStderr();
+  form.PageControl1->setCurrentIndex(2);  // returns when the title request has timed out
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(server.Targets(), (std::vector<std::string>{"/never", "/rssdir/category.php"}));
+  EXPECT_EQ(Shown(form.StaticText3), "Not Available");
+  EXPECT_EQ(Entries(form.ComboBox1Category), (std::vector<std::string>{"User Defined", "World", "Sport"}));
+  EXPECT_FALSE(form.FDirectoryPending);
+}
+
 TEST_F(NewsPage, WithoutAHostTheBuiltInDirectoryServesTheLists) {
   Store(server.Url("/feed.xml"), "");
   TForm2 form;
