@@ -56,9 +56,20 @@ TEST_F(ExitTest, KeysTable) {
     const char* newsLink;
     bool ends;
     std::vector<std::string> opened;
+    const char* service = "forecastrss";
+    const char* code = "20001";
   } cases[] = {
       {"F3 in Celsius", 114, "c", "", true, {"open http://weather.yahoo.com/forecast/20001_c.html"}},
       {"F3 in Fahrenheit", 114, "f", "", true, {"open http://weather.yahoo.com/forecast/20001.html"}},
+      // Open-Meteo, also when the service is not named: the page of the first row with the code.
+      {"F3 with Open-Meteo", 114, "c", "", true,
+       {"open https://www.windy.com/38.9121/-77.0214?38.9121,-77.0214,10"}, "open-meteo"},
+      {"F3 with no service named", 114, "f", "", true,
+       {"open https://www.windy.com/38.9121/-77.0214?38.9121,-77.0214,10"}, ""},
+      {"F3 south and east", 114, "f", "", true,
+       {"open https://www.windy.com/31.5938/64.3716?31.5938,64.3716,10"}, "open-meteo", "AFXX0005"},
+      {"F3 with an unknown code opens nothing", 114, "f", "", true, {}, "open-meteo", "ZZXX9999"},
+      {"F3 with a code that is not a web path", 114, "f", "", true, {}, "forecastrss", "x y"},
       {"F2 before any news", 113, "f", "", true, {}},
       {"F2 with the channel's page", 113, "f", "https://news.example.org/world", true,
        {"open https://news.example.org/world"}},
@@ -79,6 +90,8 @@ TEST_F(ExitTest, KeysTable) {
     kss->SetSSName("Sorvanta");
     kss->SetRegistry();
     ASSERT_TRUE(kss->WriteAKey("TDegree", c.degree));
+    ASSERT_TRUE(kss->WriteAKey("WeatherCode", c.code));
+    ASSERT_TRUE(kss->WriteAKey("WeatherService", c.service));
     Create();
     form->SetNewsLink(c.newsLink);
     std::uint16_t key = c.key;

@@ -48,6 +48,7 @@ class FeedsEndToEnd : public ::testing::Test {
     values.RSS_Url = rssUrl;
     values.ShowNews = showNews;
     ASSERT_TRUE(settings::Save(key, values));
+    ASSERT_TRUE(settings::WriteAKey(key, "WeatherService", "forecastrss"));
     ASSERT_TRUE(settings::WriteAKey(key, "WeatherHost", server.Url("")));
   }
 

@@ -24,7 +24,11 @@ struct FeedServer::Impl {
   mutable std::mutex mutex;
   std::condition_variable stopped;
   bool stopping = false;
-  std::map<std::string, std::pair<std::string, std::string>> docs;  // path → (type, body)
+  struct Doc {
+    std::string type, body;
+    int status = 200;
+  };
+  std::map<std::string, Doc> docs;  // path → what is served there
   std::vector<std::string> targets;
   std::string userAgent, acceptEncoding, replyEncoding;
 
@@ -107,7 +111,8 @@ struct FeedServer::Impl {
       res.set_content("<html>not here</html>", "text/html");
       return;
     }
-    res.set_content(it->second.second, it->second.first);
+    res.status = it->second.status;
+    res.set_content(it->second.body, it->second.type);
   }
 };
 
@@ -157,7 +162,13 @@ std::string FeedServer::Url(const std::string& path) const {
 
 void FeedServer::Put(const std::string& path, const std::string& body, const std::string& contentType) {
   std::lock_guard lock(d->mutex);
-  d->docs[path] = {contentType, body};
+  d->docs[path] = {contentType, body, 200};
+}
+
+void FeedServer::PutStatus(const std::string& path, int status, const std::string& body,
+                           const std::string& contentType) {
+  std::lock_guard lock(d->mutex);
+  d->docs[path] = {contentType, body, status};
 }
 
 std::vector<std::string> FeedServer::Targets() const {
