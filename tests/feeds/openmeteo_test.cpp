@@ -55,7 +55,7 @@ TEST(OpenMeteoRequest, PathAndQueryAreExact) {
     EXPECT_EQ(feeds::OpenMeteoUrl("http://127.0.0.1:9/", 38.91206, -77.02137, degree),
               "http://127.0.0.1:9" + common + "&temperature_unit=fahrenheit")
         << degree;
-  EXPECT_EQ(feeds::OpenMeteoUrl("api.example.org", 0, 0, "c").substr(0, 58),
+  EXPECT_EQ(feeds::OpenMeteoUrl("api.example.org", 0, 0, "c").substr(0, 59),
             "https://api.example.org/v1/forecast?latitude=0&longitude=0&");
 }
 
