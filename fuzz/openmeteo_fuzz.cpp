@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!IsTemperature(v.TodayNow) || !IsTemperature(v.TomorrowLow) || !IsTemperature(v.TomorrowHi))
     __builtin_trap();
   // A value that shows its failure value is named in the reason.
-  if ((v.TodayNow == "NA" || v.TomorrowLow == "NA" || v.TomorrowHi == "NA") && r.error.empty()) __builtin_trap();
+  if ((v.TodayNow == "NA" || v.TomorrowLow == "NA" || v.TomorrowHi == "NA") && r.error.empty())
+    __builtin_trap();
   return 0;
 }

@@ -21,7 +21,8 @@ void TForm1::FormKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
   } else if (Key == vcl::VK_F3) {
     const std::string address = F3Address(FWeatherService, Kss1->GetTDegree(), Kss1->GetWeatherCode());
     // The code comes from a hand-editable file: only a web address goes to the browser.
-    if (IsWebAddress(address)) shell::ShellExecuteA(Handle(), "open", address.c_str(), "", "", shell::SW_SHOW);
+    if (IsWebAddress(address))
+      shell::ShellExecuteA(Handle(), "open", address.c_str(), "", "", shell::SW_SHOW);
     ExitSaver();
   }
 }

@@ -1,12 +1,13 @@
 // The Open-Meteo reader: the WMO table by day and by night, the request's address, recorded
 // replies read into the five gadget values, and the whole fetch against a local server (the exact
 // path and query, error objects, a 429, a body that is not JSON, an unknown location code).
+#include "feeds/OpenMeteo.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "feeds/OpenMeteo.h"
 #include "feeds/Places.h"
 #include "feeds/Unit2thread1.h"
 #include "platform/vcl/Forms.h"
@@ -61,8 +62,8 @@ TEST(OpenMeteoRequest, PathAndQueryAreExact) {
 
 TEST(OpenMeteoRequest, CoordinatesArePlainDecimals) {
   const std::pair<double, std::string> cases[] = {
-      {38.91206, "38.91206"}, {-77.02137, "-77.02137"}, {0.0, "0"},          {-0.0, "0"},
-      {-0.000001, "0"},       {1e-5, "0.00001"},        {90.0, "90"},        {-179.5, "-179.5"},
+      {38.91206, "38.91206"},  {-77.02137, "-77.02137"}, {0.0, "0"},   {-0.0, "0"},
+      {-0.000001, "0"},        {1e-5, "0.00001"},        {90.0, "90"}, {-179.5, "-179.5"},
       {12.345678, "12.34568"}, {1.0 / 0.0, "0"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(feeds::CoordinateText(value), text) << value;
@@ -95,7 +96,9 @@ TEST(OpenMeteoReply, RecordedRepliesGiveTheGadgetValues) {
        {20, 48, "NA", "NA", "-1"},
        "no value for current.temperature_2m, daily.weather_code[1], daily.temperature_2m_max[1]"},
       {"error.json", {}, "the service says: Latitude must be in range of -90 to 90°. Given: 91.0."},
-      {"limit.json", {}, "the service says: Minutely API request limit exceeded. Please try again in one minute."},
+      {"limit.json",
+       {},
+       "the service says: Minutely API request limit exceeded. Please try again in one minute."},
       {"gateway.html", {}, "not a JSON reply"},
   };
   for (const Case& c : cases) {
@@ -132,10 +135,10 @@ TEST(OpenMeteoReply, OddValuesShowTheirFailureValues) {
     EXPECT_EQ(r.values.TomorrowHi, "2");
   }
   // Bodies that are not one JSON object give the failure values as a whole.
-  for (const std::string& body : {std::string(), std::string("null"), std::string("[]"), std::string("42"),
-                                 std::string("{\"current\":"), std::string(100000, '['),
-                                 std::string(R"({"current":{"temperature_2m":1e400}})"),
-                                 std::string(R"({"error":true})")}) {
+  for (const std::string& body :
+       {std::string(), std::string("null"), std::string("[]"), std::string("42"),
+        std::string("{\"current\":"), std::string(100000, '['),
+        std::string(R"({"current":{"temperature_2m":1e400}})"), std::string(R"({"error":true})")}) {
     const auto r = feeds::ReadOpenMeteo(body);
     EXPECT_EQ(r.values, feeds::WeatherValues{}) << body.substr(0, 20);
     EXPECT_FALSE(r.error.empty());
@@ -200,8 +203,10 @@ TEST_F(OpenMeteoFetch, ErrorsShowTheFailureValues) {
   } cases[] = {
       {429, "limit.json", "application/json",
        "HTTP status 429 (Minutely API request limit exceeded. Please try again in one minute.)"},
-      {400, "error.json", "application/json", "HTTP status 400 (Latitude must be in range of -90 to 90°. Given: 91.0.)"},
-      {200, "error.json", "application/json", "the service says: Latitude must be in range of -90 to 90°. Given: 91.0."},
+      {400, "error.json", "application/json",
+       "HTTP status 400 (Latitude must be in range of -90 to 90°. Given: 91.0.)"},
+      {200, "error.json", "application/json",
+       "the service says: Latitude must be in range of -90 to 90°. Given: 91.0."},
       {502, "gateway.html", "text/html", "HTTP status 502"},
       {200, "gateway.html", "text/html", "not a JSON reply"},
   };

@@ -80,10 +80,11 @@ TEST_F(FeedsEndToEnd, CheckFeedsPrintsWhatTheGadgetsWouldShow) {
 }
 
 TEST_F(FeedsEndToEnd, CheckFeedsReadsOpenMeteoByTheLocationTable) {
-  server.Put("/v1/forecast",
-             R"({"current":{"temperature_2m":-0.4,"weather_code":2,"is_day":0},)"
-             R"("daily":{"weather_code":[3,95],"temperature_2m_max":[3.1,7.5],"temperature_2m_min":[-1,-4.5]}})",
-             "application/json");
+  server.Put(
+      "/v1/forecast",
+      R"({"current":{"temperature_2m":-0.4,"weather_code":2,"is_day":0},)"
+      R"("daily":{"weather_code":[3,95],"temperature_2m_max":[3.1,7.5],"temperature_2m_min":[-1,-4.5]}})",
+      "application/json");
   Store(server.Url("/news.xml"), 0, "");  // no service named: Open-Meteo
   const auto r = testsupport::RunSorvanta({"--check-feeds"}, Env());
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -109,7 +110,8 @@ TEST_F(FeedsEndToEnd, CheckFeedsSaysWhatTheWeatherLacks) {
   r = testsupport::RunSorvanta({"--check-feeds"}, Env());
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out.substr(0, r.out.find("news.url")),
-            "weather.today: 48 NA\nweather.tomorrow: 48 NA NA\nweather.error: unknown location code \"ZZXX9999\"\n");
+            "weather.today: 48 NA\nweather.tomorrow: 48 NA NA\nweather.error: unknown location code "
+            "\"ZZXX9999\"\n");
   // Both runs read the news; only the first asked for the weather.
   ASSERT_EQ(server.Targets().size(), 3u);
   EXPECT_EQ(server.Targets().back(), "/news.xml");

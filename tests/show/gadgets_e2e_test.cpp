@@ -226,11 +226,12 @@ TEST_F(GadgetsShowTest, TheBarShowsTheTimeTheWeatherAndAMovingTicker) {
 class OpenMeteoShowTest : public GadgetsShowTest {
  protected:
   void SetUp() override {
-    server_.Put("/v1/forecast",
-                R"({"current":{"time":"2026-12-12T23:45","interval":900,"temperature_2m":27.6,"weather_code":0,)"
-                R"("is_day":0},"daily":{"time":["2026-12-12","2026-12-13"],"weather_code":[1,73],)"
-                R"("temperature_2m_max":[36.1,31.4],"temperature_2m_min":[24.8,-2.5]}})",
-                "application/json");
+    server_.Put(
+        "/v1/forecast",
+        R"({"current":{"time":"2026-12-12T23:45","interval":900,"temperature_2m":27.6,"weather_code":0,)"
+        R"("is_day":0},"daily":{"time":["2026-12-12","2026-12-13"],"weather_code":[1,73],)"
+        R"("temperature_2m_max":[36.1,31.4],"temperature_2m_min":[24.8,-2.5]}})",
+        "application/json");
     weatherHost_ = server_.Url("");
     GadgetsShowTest::SetUp();
   }
