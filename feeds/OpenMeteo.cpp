@@ -75,6 +75,21 @@ std::int32_t Condition(std::optional<double> code, bool isDay) {
   return ConditionFromWmo(static_cast<std::int32_t>(*code), isDay);
 }
 
+// The service's own words, as a line that is safe to print: control characters become blanks,
+// and a long reason is cut (at a character's start) to kMaxReason bytes.
+constexpr std::size_t kMaxReason = 200;
+std::string Reason(std::string text) {
+  if (text.size() > kMaxReason) {
+    std::size_t cut = kMaxReason;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += "…";
+  }
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return text;
+}
+
 void Lacks(std::string& error, const char* what) {
   error += error.empty() ? "no value for " : ", ";
   error += what;
@@ -130,7 +145,7 @@ WeatherReading ReadOpenMeteo(std::string_view body) {
     return r;
   }
   if (doc->Bool({"error"}).value_or(false)) {
-    r.error = "the service says: " + doc->String({"reason"}).value_or("(no reason given)");
+    r.error = std::string(kServiceSays) + Reason(doc->String({"reason"}).value_or("(no reason given)"));
     return r;
   }
   // Night only when the service says so; a missing flag shows the day's picture.

@@ -38,5 +38,7 @@ std::int32_t ConditionFromWmo(std::int32_t wmoCode, bool isDay);
 // value ("NA", 48) and is named in `error`; a body that is not a JSON object, or Open-Meteo's
 // error object ({"error":true,"reason":…}), gives the failure values as a whole.
 WeatherReading ReadOpenMeteo(std::string_view body);
+// How `error` begins when the reply is the service's error object; its reason follows.
+inline constexpr std::string_view kServiceSays = "the service says: ";
 
 }  // namespace feeds

@@ -107,7 +107,8 @@ FeedOutcome UpdateWeather(http::TNMHTTP& client, const FeedSettings& settings, c
     // Open-Meteo says why in its error object (a 400's bad parameter, a 429's limit).
     if (openMeteo) {
       const WeatherReading said = ReadOpenMeteo(client.Body());
-      if (said.error.rfind("the service says: ", 0) == 0) reading.error += " (" + said.error.substr(18) + ")";
+      if (said.error.rfind(kServiceSays, 0) == 0)
+        reading.error += " (" + said.error.substr(kServiceSays.size()) + ")";
     }
   }
   outcome.error = reading.error;

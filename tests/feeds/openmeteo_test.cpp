@@ -143,6 +143,12 @@ TEST(OpenMeteoReply, OddValuesShowTheirFailureValues) {
     EXPECT_EQ(r.values, feeds::WeatherValues{}) << body.substr(0, 20);
     EXPECT_FALSE(r.error.empty());
   }
+  // The service's reason is printed by --check-feeds: one line, of a bounded length.
+  const auto said = feeds::ReadOpenMeteo("{\"error\":true,\"reason\":\"bad\\u001b[2J\\nthing " +
+                                         std::string(300, 'x') + "\"}");
+  EXPECT_EQ(said.error.substr(0, 32), "the service says: bad [2J thing ");
+  EXPECT_EQ(said.error.find('\n'), std::string::npos);
+  EXPECT_LE(said.error.size(), 18u + 200u + 3u);
   // A tomorrow that the reply does not have.
   const auto r = feeds::ReadOpenMeteo(
       R"({"current":{"temperature_2m":1,"weather_code":3},"daily":{"weather_code":[3],"temperature_2m_max":[4],"temperature_2m_min":[]}})");
