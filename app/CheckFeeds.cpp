@@ -37,25 +37,30 @@ int RunCheckFeeds() {
   s.WeatherCode = values.WeatherCode;
   s.TDegree = values.TDegree;
   s.RSS_Url = values.RSS_Url;
+  settings::ReadAKey(key, "WeatherService", s.WeatherService);
   settings::ReadAKey(key, "WeatherHost", s.WeatherHost);
 
   http::TNMHTTP client(nullptr);
   client.WaitHook = [] { return true; };  // no message loop here
   feeds::WeatherValues weather;
+  bool weatherWritten = false;
   feeds::NewsValues news;
   feeds::FeedTargets targets;
-  targets.SetWeather = [&](const feeds::WeatherValues& v) { weather = v; };
+  targets.SetWeather = [&](const feeds::WeatherValues& v) {
+    weather = v;
+    weatherWritten = true;
+  };
   targets.SetNews = [&](const feeds::NewsValues& v) { news = v; };
 
   const feeds::FeedOutcome w = feeds::UpdateWeather(client, s, targets);
-  Print("weather.url", w.url);
-  if (w.error.empty()) {
+  if (!w.url.empty()) Print("weather.url", w.url);
+  // What the gadget would show, also when part of it is the failure values; then why.
+  if (weatherWritten) {
     Print("weather.today", std::to_string(weather.TodayCode) + " " + weather.TodayNow);
     Print("weather.tomorrow",
           std::to_string(weather.TomorrowCode) + " " + weather.TomorrowLow + " " + weather.TomorrowHi);
-  } else {
-    Print("weather.error", w.error);
   }
+  if (!w.error.empty()) Print("weather.error", w.error);
   const feeds::FeedOutcome n = feeds::UpdateNews(client, s, targets);
   Print("news.url", n.url);
   if (n.error.empty()) {

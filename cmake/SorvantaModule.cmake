@@ -15,7 +15,7 @@
 # the folder. Outside libraries belong to platform/ only, except that config/ and controls/ (the
 # dialog's widgets) may link Qt. The system's folders also see a directory of stand-in headers for
 # every third-party header that sits on the compiler's default path (X11, ALSA, libcurl, toml++,
-# and SDL/FreeType/HarfBuzz by their long names), each an #error: so a file of engine/ that
+# nlohmann-json, and SDL/FreeType/HarfBuzz by their long names), each an #error: so a file of engine/ that
 # includes <SDL.h> or <X11/Xlib.h> does not compile.
 #
 # The top-level CMakeLists.txt adds every folder that has a CMakeLists.txt and checks at the end
@@ -23,7 +23,7 @@
 
 set(SORVANTA_SYSTEM_FOLDERS app engine sprites scene gadgets feeds settings config controls)
 set(SORVANTA_QT_FOLDERS config controls)
-set(SORVANTA_FORBIDDEN_ROOTS SDL2 X11 alsa curl toml++ freetype2 harfbuzz fribidi fontconfig)
+set(SORVANTA_FORBIDDEN_ROOTS SDL2 X11 alsa curl toml++ freetype2 harfbuzz fribidi fontconfig nlohmann)
 
 # Writes the stand-in headers into <build>/forbidden-headers (only files that changed).
 function(sorvanta_make_forbidden_headers)

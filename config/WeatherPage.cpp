@@ -57,6 +57,13 @@ void TForm2::CreateWeatherPage() {
   StaticText1->setWordWrap(true);
   StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StaticText1->setGeometry(73, 245, 347, 51);
+  // Open-Meteo's licence (CC BY 4.0) asks for its name where its data is used: a line of its own
+  // under the note, which keeps its words.
+  auto* credit = new QLabel(QStringLiteral("Weather data: Open-Meteo.com"), page);
+  credit->setObjectName(QStringLiteral("LabelWeatherCredit"));
+  credit->setFont(MSSansSerif(11));
+  SetTextColour(credit, kTextColour);
+  credit->setGeometry(73, 302, 347, 16);
 
   ListBox1Code = new QListWidget(page);
   ListBox1Code->setGeometry(375, 28, 35, 27);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "feeds/Places.h"
+
 namespace feeds {
 
 namespace {
@@ -84,13 +86,31 @@ void SetUpConnection(http::TNMHTTP& client, const FeedSettings& settings) {
 
 FeedOutcome UpdateWeather(http::TNMHTTP& client, const FeedSettings& settings, const FeedTargets& targets) {
   FeedOutcome outcome;
-  outcome.url = WeatherUrl(settings.WeatherHost, settings.WeatherCode, settings.TDegree);
+  const bool openMeteo = UsesOpenMeteo(settings.WeatherService);
+  if (openMeteo) {
+    const std::optional<Place> place = PlaceOf(settings.WeatherCode);
+    if (!place) {
+      outcome.error = "unknown location code \"" + settings.WeatherCode + "\"";
+      if (targets.SetWeather) targets.SetWeather(WeatherValues{});
+      return outcome;
+    }
+    outcome.url = OpenMeteoUrl(settings.WeatherHost, place->Latitude, place->Longitude, settings.TDegree);
+  } else {
+    outcome.url = WeatherUrl(settings.WeatherHost, settings.WeatherCode, settings.TDegree);
+  }
   if (!Fetch(client, settings, outcome.url, outcome)) return outcome;
   WeatherReading reading;
-  if (Replied2xx(client))
-    reading = ReadWeather(client.Body());
-  else
+  if (Replied2xx(client)) {
+    reading = openMeteo ? ReadOpenMeteo(client.Body()) : ReadWeather(client.Body());
+  } else {
     reading.error = "HTTP status " + std::to_string(client.StatusCode());
+    // Open-Meteo says why in its error object (a 400's bad parameter, a 429's limit).
+    if (openMeteo) {
+      const WeatherReading said = ReadOpenMeteo(client.Body());
+      if (said.error.rfind(kServiceSays, 0) == 0)
+        reading.error += " (" + said.error.substr(kServiceSays.size()) + ")";
+    }
+  }
   outcome.error = reading.error;
   if (targets.SetWeather) targets.SetWeather(reading.values);
   return outcome;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "feeds/OpenMeteo.h"
 #include "feeds/Readers.h"
 #include "platform/http/NMHTTP.h"
 #include "platform/vcl/Thread.h"
@@ -48,7 +49,8 @@ struct FeedSettings {
   std::string WeatherCode = "20001";
   std::string TDegree = "f";
   std::string RSS_Url;
-  std::string WeatherHost;  // "" = the historical service's host
+  std::string WeatherService;  // "forecastrss" for the historical feed; anything else Open-Meteo
+  std::string WeatherHost;     // the chosen service's base address; "" = its own
 };
 
 // Where the readers write: the weather gadget's values and RefreshCount, the ticker's caption
@@ -72,7 +74,9 @@ struct FeedOutcome {
 void SetUpConnection(http::TNMHTTP& client, const FeedSettings& settings);
 
 // Fetch and read. A socket failure writes nothing; a reply (also an error status) is read and
-// its values written, the failure values when it is not the expected document (Readers.h).
+// its values written, the failure values when it is not the expected document (Readers.h,
+// OpenMeteo.h). With Open-Meteo, a location code that no row of the location table carries
+// writes the failure values without a request.
 FeedOutcome UpdateWeather(http::TNMHTTP& client, const FeedSettings& settings, const FeedTargets& targets);
 FeedOutcome UpdateNews(http::TNMHTTP& client, const FeedSettings& settings, const FeedTargets& targets);
 

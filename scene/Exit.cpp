@@ -19,8 +19,10 @@ void TForm1::FormKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
       shell::ShellExecuteA(Handle(), "open", NewsLink.c_str(), "", "", shell::SW_SHOW);
     ExitSaver();
   } else if (Key == vcl::VK_F3) {
-    const std::string address = ForecastAddress(Kss1->GetTDegree(), Kss1->GetWeatherCode());
-    shell::ShellExecuteA(Handle(), "open", address.c_str(), "", "", shell::SW_SHOW);
+    const std::string address = F3Address(FWeatherService, Kss1->GetTDegree(), Kss1->GetWeatherCode());
+    // The code comes from a hand-editable file: only a web address goes to the browser.
+    if (IsWebAddress(address))
+      shell::ShellExecuteA(Handle(), "open", address.c_str(), "", "", shell::SW_SHOW);
     ExitSaver();
   }
 }

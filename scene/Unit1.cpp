@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "feeds/Places.h"
 #include "platform/mm/MMSystem.h"
 #include "platform/vcl/SysUtils.h"
 #include "scene/BuiltInPictures.h"
@@ -46,6 +47,18 @@ Sprite* MakeSprite(vcl::TForm* form, engine::TKss* engine, const char* name) {
 
 std::string ForecastAddress(const std::string& degree, const std::string& weatherCode) {
   return std::string(kForecastSite) + "/forecast/" + weatherCode + (degree == "c" ? "_c.html" : ".html");
+}
+
+std::string PlaceForecastAddress(double latitude, double longitude) {
+  const std::string lat = feeds::CoordinateText(latitude, 4), lon = feeds::CoordinateText(longitude, 4);
+  return std::string(kPlaceForecastPage) + lat + "/" + lon + "?" + lat + "," + lon + ",10";
+}
+
+std::string F3Address(const std::string& weatherService, const std::string& degree,
+                      const std::string& weatherCode) {
+  if (!feeds::UsesOpenMeteo(weatherService)) return ForecastAddress(degree, weatherCode);
+  const std::optional<feeds::Place> place = feeds::PlaceOf(weatherCode);
+  return place ? PlaceForecastAddress(place->Latitude, place->Longitude) : std::string();
 }
 
 GadgetPlaces GadgetPlacesFor(std::int32_t showTime, std::int32_t showWeather) {
@@ -119,6 +132,7 @@ void TForm1::WireFeeds() {
     s.WeatherCode = Kss1->GetWeatherCode();
     s.TDegree = Kss1->GetTDegree();
     s.RSS_Url = Kss1->GetRSS_Url();
+    s.WeatherService = FWeatherService;
     s.WeatherHost = FWeatherHost;
     return s;
   };
@@ -239,7 +253,9 @@ void TForm1::FormCreate(vcl::TObject*) {
     InitImage(KGW1, true, places.weatherX, kGadgetY, 336, 69, true);
   }
   // The feed worker, whatever the gadget settings say: it reads only the feeds of shown gadgets.
-  settings::ReadAKey(settings::KeyPath(settings::kBrandName, settings::kSSName), "WeatherHost", FWeatherHost);
+  const std::string key = settings::KeyPath(settings::kBrandName, settings::kSSName);
+  settings::ReadAKey(key, "WeatherService", FWeatherService);
+  settings::ReadAKey(key, "WeatherHost", FWeatherHost);
   FWorker = vcl::NewThread<feeds::WeatherHTTP>(false, FFeeds);
   FWorkerMade = true;
   FWorker->FreeOnTerminate = true;

@@ -23,6 +23,18 @@ inline constexpr const char* kForecastSite = "http://weather.yahoo.com";
 // The forecast page of a place: "/forecast/" + code + "_c.html" for Celsius, ".html" otherwise.
 std::string ForecastAddress(const std::string& degree, const std::string& weatherCode);
 
+// The forecast page for a place given by coordinates (the Open-Meteo service has no pages of its
+// own): a public map forecast that opens at that point, readable without an account.
+inline constexpr const char* kPlaceForecastPage = "https://www.windy.com/";
+
+// kPlaceForecastPage + "<lat>/<lon>?<lat>,<lon>,10" (coordinates with at most 4 decimals).
+std::string PlaceForecastAddress(double latitude, double longitude);
+
+// The page F3 opens: with the historical service ("forecastrss") ForecastAddress; otherwise the
+// place's page, or "" when no row of the location table has the code.
+std::string F3Address(const std::string& weatherService, const std::string& degree,
+                      const std::string& weatherCode);
+
 // True for an address the browser may be handed: an http:// or https:// address, nothing else.
 bool IsWebAddress(const std::string& link);
 
@@ -98,6 +110,7 @@ class TForm1 : public vcl::TForm {
   bool FExited = false;
   feeds::FeedContext FFeeds;
   std::string FWeatherHost;               // read with the settings; not one of the twelve
+  std::string FWeatherService;            // likewise: "forecastrss", or Open-Meteo
   feeds::WeatherHTTP* FWorker = nullptr;  // frees itself once terminated
   bool FWorkerMade = false;
 };

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the layers of the tree from its #include lines (CI runs it through tools/run-tests.sh):
 #  1. no include cycle between folders (a folder is a top folder of the system's code, or one
-#     facility of platform/: platform/sdl, platform/vcl …);
+#     facility of platform/: platform/sdl, platform/vcl …, or config/locations);
 #  2. the system's folders (app engine sprites scene gadgets feeds settings config controls)
-#     include no header of SDL, X11, FreeType, ALSA, libcurl, HarfBuzz, toml++ or Qt: they reach
+#     include no header of SDL, X11, FreeType, ALSA, libcurl, HarfBuzz, toml++, nlohmann-json or Qt: they reach
 #     those libraries through platform/. The dialog's widgets (config/, controls/) may include Qt.
 # The build enforces the same from the other side (cmake/SorvantaModule.cmake); this script names
 # the offending line and shows a cycle as a path. Exit status 1 when a rule is broken.
@@ -19,7 +19,7 @@ QT_OK = {"config", "controls"}
 TOP = SYSTEM + ["platform", "assets"]
 THIRD_PARTY = re.compile(
     r"^(SDL[\w.]*|SDL2/.*|X11/.*|ft2build\.h|freetype2?/.*|alsa/.*|curl/.*|hb[\w.-]*\.h|harfbuzz/.*|"
-    r"toml\+\+/.*|fribidi/.*|fontconfig/.*)$")
+    r"toml\+\+/.*|fribidi/.*|fontconfig/.*|nlohmann/.*)$")
 QT = re.compile(r"^(Q[A-Z]\w*|Qt\w*/.*|qt6/.*|q\w+\.h)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -27,6 +27,9 @@ def folder_of(path):
     parts = path.split("/")
     if parts[0] == "platform" and len(parts) > 2:
         return "platform/" + parts[1]
+    # The location table is a data-only library of its own, which the feeds read too.
+    if parts[0] == "config" and len(parts) > 2 and parts[1] == "locations":
+        return "config/locations"
     return parts[0]
 
 edges, where, problems = {}, {}, []

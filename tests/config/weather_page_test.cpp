@@ -252,6 +252,13 @@ TEST_F(WeatherPage, ControlsAtTheirPlaces) {
       "NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in "
       "your computer, you must allow access to Internet for this screensaver. Don't be alarmed: this "
       "screensaver does not contain any adware or spyware.");
+  // Open-Meteo's credit: a line of its own under the note, inside the page.
+  const auto* credit = form.TabSheet2->findChild<QLabel*>(QStringLiteral("LabelWeatherCredit"));
+  ASSERT_NE(credit, nullptr);
+  EXPECT_EQ(credit->text().toStdString(), "Weather data: Open-Meteo.com");
+  EXPECT_GE(credit->geometry().top(), form.StaticText1->geometry().bottom());
+  EXPECT_LE(credit->geometry().bottom(), form.TabSheet2->height());
+  EXPECT_GE(credit->width(), credit->sizeHint().width());  // the whole line shows
   EXPECT_EQ(form.ListBox1Code->geometry(), QRect(375, 28, 35, 27));
   EXPECT_FALSE(form.ListBox1Code->isVisible());
   // Tab order: country, city, units (the labels and the note take no focus).

@@ -43,6 +43,7 @@ class Worker : public ::testing::Test {
     vcl::Application().Initialize();
     server.Put("/forecastrss", kWeather, "text/xml");
     server.Put("/news.xml", kNews);
+    settings.WeatherService = "forecastrss";
     settings.WeatherHost = server.Url("");
     settings.RSS_Url = server.Url("/news.xml");
     context.Settings = [this] { return settings; };

@@ -34,7 +34,9 @@ TEST_F(ExitTest, MouseMovementEndsTheShowOnlyBetweenConsecutiveEvents) {
       {"5 pixels on both axes", {{100, 100}, {105, 105}, {110, 110}}, false},
       {"6 pixels on x", {{100, 100}, {106, 100}}, true},
       {"6 pixels on y", {{100, 100}, {100, 94}}, true},
-      {"measured between events, not from the start", {{100, 100}, {104, 100}, {108, 100}, {112, 100}}, false},
+      {"measured between events, not from the start",
+       {{100, 100}, {104, 100}, {108, 100}, {112, 100}},
+       false},
       {"a recorded x of 0 passes over the x test", {{0, 100}, {50, 100}}, false},
       {"with x at 0 the y test still ends it", {{0, 100}, {50, 106}}, true},
   };
@@ -56,11 +58,42 @@ TEST_F(ExitTest, KeysTable) {
     const char* newsLink;
     bool ends;
     std::vector<std::string> opened;
+    const char* service = "forecastrss";
+    const char* code = "20001";
   } cases[] = {
       {"F3 in Celsius", 114, "c", "", true, {"open http://weather.yahoo.com/forecast/20001_c.html"}},
       {"F3 in Fahrenheit", 114, "f", "", true, {"open http://weather.yahoo.com/forecast/20001.html"}},
+      // Open-Meteo, also when the service is not named: the page of the first row with the code.
+      {"F3 with Open-Meteo",
+       114,
+       "c",
+       "",
+       true,
+       {"open https://www.windy.com/38.9121/-77.0214?38.9121,-77.0214,10"},
+       "open-meteo"},
+      {"F3 with no service named",
+       114,
+       "f",
+       "",
+       true,
+       {"open https://www.windy.com/38.9121/-77.0214?38.9121,-77.0214,10"},
+       ""},
+      {"F3 south and east",
+       114,
+       "f",
+       "",
+       true,
+       {"open https://www.windy.com/31.5938/64.3716?31.5938,64.3716,10"},
+       "open-meteo",
+       "AFXX0005"},
+      {"F3 with an unknown code opens nothing", 114, "f", "", true, {}, "open-meteo", "ZZXX9999"},
+      {"F3 with a code that is not a web path", 114, "f", "", true, {}, "forecastrss", "x y"},
       {"F2 before any news", 113, "f", "", true, {}},
-      {"F2 with the channel's page", 113, "f", "https://news.example.org/world", true,
+      {"F2 with the channel's page",
+       113,
+       "f",
+       "https://news.example.org/world",
+       true,
        {"open https://news.example.org/world"}},
       {"F2 with a file path", 113, "f", "/etc/passwd", true, {}},
       {"F2 with another scheme", 113, "f", "file:///etc/passwd", true, {}},
@@ -79,6 +112,8 @@ TEST_F(ExitTest, KeysTable) {
     kss->SetSSName("Sorvanta");
     kss->SetRegistry();
     ASSERT_TRUE(kss->WriteAKey("TDegree", c.degree));
+    ASSERT_TRUE(kss->WriteAKey("WeatherCode", c.code));
+    ASSERT_TRUE(kss->WriteAKey("WeatherService", c.service));
     Create();
     form->SetNewsLink(c.newsLink);
     std::uint16_t key = c.key;

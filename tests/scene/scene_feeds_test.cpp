@@ -17,6 +17,7 @@ class SceneFeeds : public SceneTest {
   void StoreFeeds(const std::string& rssPath) {
     Store({{"ShowWeather", 1}, {"ShowNews", 1}, {"ShowTime", 1}});
     const std::string key = settings::KeyPath(settings::kBrandName, settings::kSSName);
+    ASSERT_TRUE(settings::WriteAKey(key, "WeatherService", "forecastrss"));
     ASSERT_TRUE(settings::WriteAKey(key, "WeatherHost", server.Url("")));
     ASSERT_TRUE(settings::WriteAKey(key, "RSS_Url", server.Url(rssPath)));
   }

@@ -42,12 +42,15 @@ class FeedsEndToEnd : public ::testing::Test {
   }
 
   // The stored settings: defaults, then these values.
-  void Store(const std::string& rssUrl, std::int32_t showNews = 0) {
+  void Store(const std::string& rssUrl, std::int32_t showNews = 0, const std::string& service = "forecastrss",
+             const std::string& weatherCode = "20001") {
     const std::string key = settings::KeyPath(settings::kBrandName, settings::kSSName);
     settings::Values values;
     values.RSS_Url = rssUrl;
     values.ShowNews = showNews;
+    values.WeatherCode = weatherCode;
     ASSERT_TRUE(settings::Save(key, values));
+    if (!service.empty()) ASSERT_TRUE(settings::WriteAKey(key, "WeatherService", service));
     ASSERT_TRUE(settings::WriteAKey(key, "WeatherHost", server.Url("")));
   }
 
@@ -74,6 +77,44 @@ TEST_F(FeedsEndToEnd, CheckFeedsPrintsWhatTheGadgetsWouldShow) {
                        "news.title: World\n"
                        "news.link: http://w/\n"
                        "news.line:   ***  A  ***  B & C  ***  \n");
+}
+
+TEST_F(FeedsEndToEnd, CheckFeedsReadsOpenMeteoByTheLocationTable) {
+  server.Put(
+      "/v1/forecast",
+      R"({"current":{"temperature_2m":-0.4,"weather_code":2,"is_day":0},)"
+      R"("daily":{"weather_code":[3,95],"temperature_2m_max":[3.1,7.5],"temperature_2m_min":[-1,-4.5]}})",
+      "application/json");
+  Store(server.Url("/news.xml"), 0, "");  // no service named: Open-Meteo
+  const auto r = testsupport::RunSorvanta({"--check-feeds"}, Env());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find("news.url")),
+            "weather.url: " +
+                server.Url("/v1/forecast?latitude=38.91206&longitude=-77.02137&current=temperature_2m,"
+                           "weather_code,is_day&daily=weather_code,temperature_2m_max,temperature_2m_min"
+                           "&timezone=auto&forecast_days=2&temperature_unit=fahrenheit") +
+                "\n"
+                "weather.today: 29 0\n"
+                "weather.tomorrow: 4 -5 8\n");
+}
+
+TEST_F(FeedsEndToEnd, CheckFeedsSaysWhatTheWeatherLacks) {
+  server.Put("/v1/forecast", R"({"current":{"temperature_2m":null,"weather_code":3}})", "application/json");
+  Store(server.Url("/news.xml"), 0, "open-meteo");
+  auto r = testsupport::RunSorvanta({"--check-feeds"}, Env());
+  EXPECT_NE(r.out.find("weather.today: 26 NA\nweather.tomorrow: 48 NA NA\nweather.error: no value for "
+                       "current.temperature_2m, daily.weather_code[1]"),
+            std::string::npos)
+      << r.out;
+  Store(server.Url("/news.xml"), 0, "open-meteo", "ZZXX9999");
+  r = testsupport::RunSorvanta({"--check-feeds"}, Env());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out.substr(0, r.out.find("news.url")),
+            "weather.today: 48 NA\nweather.tomorrow: 48 NA NA\nweather.error: unknown location code "
+            "\"ZZXX9999\"\n");
+  // Both runs read the news; only the first asked for the weather.
+  ASSERT_EQ(server.Targets().size(), 3u);
+  EXPECT_EQ(server.Targets().back(), "/news.xml");
 }
 
 TEST_F(FeedsEndToEnd, CheckFeedsSaysWhyAFeedFailed) {

@@ -21,6 +21,7 @@
 #include "platform/locale/TimeFormat.h"
 #include "sprites/SpriteDisplay.h"
 #include "support/Child.h"
+#include "support/FeedServer.h"
 #include "support/XServer.h"
 
 namespace {
@@ -144,6 +145,9 @@ class GadgetsShowTest : public ::testing::Test {
     kss->SetSSName("Sorvanta");
     kss->SetRegistry();
     for (const char* name : {"ShowTime", "ShowWeather", "ShowNews"}) ASSERT_TRUE(kss->WriteRKey(name, 1));
+    // The weather service at a port where nothing listens, so the gadget keeps its start values
+    // whether or not this machine reaches the internet (a test below serves it locally).
+    ASSERT_TRUE(kss->WriteAKey("WeatherHost", weatherHost_));
   }
   void TearDown() override {
     std::error_code ignored;
@@ -152,6 +156,7 @@ class GadgetsShowTest : public ::testing::Test {
 
   testsupport::XServer x_{"1024x768x24"};
   fs::path dir_;
+  std::string weatherHost_ = "http://127.0.0.1:1";
 };
 
 TEST_F(GadgetsShowTest, TheBarShowsTheTimeTheWeatherAndAMovingTicker) {
@@ -208,6 +213,55 @@ TEST_F(GadgetsShowTest, TheBarShowsTheTimeTheWeatherAndAMovingTicker) {
     if (same && lit > 20) moved = true;
   }
   EXPECT_TRUE(moved) << "the ticker's line did not move 2 pixels per frame";
+
+  testsupport::Child key({"xdotool", "key", "Escape"}, {{"DISPLAY", x_.Name()}});
+  key.Wait(10s);
+  const testsupport::ChildResult result = show.Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// The weather gadget fed by a local Open-Meteo server: a clear night now (the moon's icon, 28°)
+// and moderate snow tomorrow (-3 … 31), the icons and texts drawn as the gadget draws them here.
+class OpenMeteoShowTest : public GadgetsShowTest {
+ protected:
+  void SetUp() override {
+    server_.Put(
+        "/v1/forecast",
+        R"({"current":{"time":"2026-12-12T23:45","interval":900,"temperature_2m":27.6,"weather_code":0,)"
+        R"("is_day":0},"daily":{"time":["2026-12-12","2026-12-13"],"weather_code":[1,73],)"
+        R"("temperature_2m_max":[36.1,31.4],"temperature_2m_min":[24.8,-2.5]}})",
+        "application/json");
+    weatherHost_ = server_.Url("");
+    GadgetsShowTest::SetUp();
+  }
+  testsupport::FeedServer server_;
+};
+
+TEST_F(OpenMeteoShowTest, TheWeatherGadgetShowsTheMappedIconsAndTemperatures) {
+  testsupport::Child show({SORVANTA_EXE, "/s"},
+                          {{"DISPLAY", x_.Name()},
+                           {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
+  Reference reference;
+  reference.weather->SetTodayCode(31);     // clear sky by night
+  reference.weather->SetTomorrowCode(16);  // moderate snow fall
+  reference.weather->SetTodayNow("28");
+  reference.weather->SetTomorrowLow("-3");
+  reference.weather->SetTomorrowHi("31");
+  const sprites_test::Snapshot weather = reference.Weather();
+  const vcl::TPicture weatherBox = Decoded("KGW1");
+
+  bool seen = false;
+  const auto end = Clock::now() + 30s;
+  while (Clock::now() < end && show.Running() && !seen) {
+    seen = SameInBox(Screenshot(x_.Display()), weather, weatherBox, 571, 907);
+    if (!seen) std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_TRUE(seen) << "the weather gadget never showed the moon, snow, 28° and -3...31°";
+  ASSERT_GE(server_.RequestCount(), 1);
+  EXPECT_EQ(server_.Targets()[0].rfind("/v1/forecast?latitude=38.91206&longitude=-77.02137&", 0), 0u);
 
   testsupport::Child key({"xdotool", "key", "Escape"}, {{"DISPLAY", x_.Name()}});
   key.Wait(10s);

@@ -61,7 +61,8 @@ Shot Screenshot(Display* display) {
 
 int Diff(std::uint32_t a, std::uint32_t b) {
   int d = 0;
-  for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+  for (int shift : {0, 8, 16})
+    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
   return d;
 }
 
@@ -92,12 +93,13 @@ class ShowTest : public ::testing::Test {
     const char* path = std::getenv("PATH");
     return std::make_unique<testsupport::Child>(
         std::vector<std::string>{SORVANTA_EXE, "/s"},
-        testsupport::EnvChanges{{"DISPLAY", x_.Name()},
-                            {"XDG_CONFIG_HOME", (dir_ / "config").string()},
-                            {"SDL_AUDIODRIVER", "disk"},
-                            {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
-                            {"PATH", (dir_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
-                            {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
+        testsupport::EnvChanges{
+            {"DISPLAY", x_.Name()},
+            {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+            {"SDL_AUDIODRIVER", "disk"},
+            {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
+            {"PATH", (dir_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+            {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
   }
 
   // Waits until the screen shows the hearth's still part; false when it never does.
@@ -109,7 +111,8 @@ class ShowTest : public ::testing::Test {
       long off = 0, counted = 0;
       for (int y = 0; y < 767; y += 7)
         for (int x = 0; x < 1023; x += 7)
-          if (!InFlame(x, y) && y < 698) off += Diff(shot[y * 1024 + x], background_[y * 1024 + x]), ++counted;
+          if (!InFlame(x, y) && y < 698)
+            off += Diff(shot[y * 1024 + x], background_[y * 1024 + x]), ++counted;
       if (counted && off / counted < 6) {
         std::printf("the hearth was on the screen %lld ms after the test started the show\n",
                     static_cast<long long>(
@@ -193,7 +196,8 @@ TEST_F(ShowTest, F3OpensTheForecastPageAndEndsTheShow) {
     std::ifstream(dir_ / "opened") >> opened;
     if (opened.empty()) std::this_thread::sleep_for(50ms);
   }
-  EXPECT_EQ(opened, "http://weather.yahoo.com/forecast/20001.html");
+  // The default service, Open-Meteo: the forecast page at the first 20001 place's coordinates.
+  EXPECT_EQ(opened, "https://www.windy.com/38.9121/-77.0214?38.9121,-77.0214,10");
 }
 
 }  // namespace

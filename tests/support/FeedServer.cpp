@@ -24,8 +24,12 @@ struct FeedServer::Impl {
   mutable std::mutex mutex;
   std::condition_variable stopped;
   bool stopping = false;
-  std::map<std::string, std::pair<std::string, std::string>> docs;  // path → (type, body)
-  std::map<std::string, std::string> aliases;                       // target → misbehaving path
+  struct Doc {
+    std::string type, body;
+    int status = 200;
+  };
+  std::map<std::string, Doc> docs;  // path → what is served there
+  std::map<std::string, std::string> aliases;  // target → misbehaving path
   std::vector<std::string> targets;
   std::string userAgent, acceptEncoding, replyEncoding;
 
@@ -115,7 +119,8 @@ struct FeedServer::Impl {
       res.set_content("<html>not here</html>", "text/html");
       return;
     }
-    res.set_content(it->second.second, it->second.first);
+    res.status = it->second.status;
+    res.set_content(it->second.body, it->second.type);
   }
 };
 
@@ -165,7 +170,13 @@ std::string FeedServer::Url(const std::string& path) const {
 
 void FeedServer::Put(const std::string& path, const std::string& body, const std::string& contentType) {
   std::lock_guard lock(d->mutex);
-  d->docs[path] = {contentType, body};
+  d->docs[path] = {contentType, body, 200};
+}
+
+void FeedServer::PutStatus(const std::string& path, int status, const std::string& body,
+                           const std::string& contentType) {
+  std::lock_guard lock(d->mutex);
+  d->docs[path] = {contentType, body, status};
 }
 
 void FeedServer::Misbehave(const std::string& target, const std::string& as) {

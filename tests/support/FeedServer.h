@@ -37,6 +37,9 @@ class FeedServer {
   // Serves `body` at `path` with the given Content-Type.
   void Put(const std::string& path, const std::string& body,
            const std::string& contentType = "application/rss+xml; charset=utf-8");
+  // Serves `body` at `path` with the HTTP status `status` (an error object with a 429, say).
+  void PutStatus(const std::string& path, int status, const std::string& body,
+                 const std::string& contentType = "application/json; charset=utf-8");
 
   // Requests for `target` (path and query) are answered as `as` is ("/never", "/close-mid" ...);
   // an empty `as` ends that.
