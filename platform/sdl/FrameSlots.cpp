@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "platform/sdl/PresentCounts.h"
+
 namespace sdl {
 
 bool FrameSlots::Reset(std::size_t n) {
@@ -13,7 +15,8 @@ bool FrameSlots::Reset(std::size_t n) {
     for (Slot& s : slots_) s.pixels = {};
     return false;
   }
-  for (Slot& s : slots_) s.state = State::Free;
+  for (Slot& s : slots_) s.state = State::Free, s.cycle = false;
+  owner_ = std::this_thread::get_id();
   back_ = 0;
   slots_[0].state = State::Drawing;
   ready_ = front_ = 1;  // a black screen is the first thing shown
@@ -51,6 +54,7 @@ FlipResult FrameSlots::Flip() {
   if (back_ < 0) return FlipResult::Closed;
   const int next = FreeSlot();
   if (next < 0) return FlipResult::Busy;
+  slots_[back_].cycle = std::this_thread::get_id() != owner_;
   Publish(back_);
   slots_[next].state = State::Drawing;
   back_ = next;
@@ -65,6 +69,7 @@ std::uint32_t* FrameSlots::BeginFrontWrite() {
   // The copy is made under the lock: the front could otherwise be replaced and recycled meanwhile.
   // Drawing on the front is rare (never per frame), so the frame thread seldom waits for it.
   slots_[slot].pixels = slots_[front_].pixels;
+  slots_[slot].cycle = false;
   slots_[slot].state = State::Drawing;
   pending_ = slot;
   return slots_[slot].pixels.data();
@@ -89,10 +94,15 @@ int FrameSlots::Take() {
 }
 
 void FrameSlots::Shown(int slot) {
-  std::lock_guard lock(mutex_);
-  if (showing_ >= 0) slots_[showing_].state = State::Free;
-  slots_[slot].state = State::Showing;
-  showing_ = slot;
+  bool cycle = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (showing_ >= 0) slots_[showing_].state = State::Free;
+    slots_[slot].state = State::Showing;
+    showing_ = slot;
+    cycle = slots_[slot].cycle;
+  }
+  counts::FrameShown(cycle);
 }
 
 bool FrameSlots::Pending() const {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace sdl {
@@ -48,6 +49,7 @@ class FrameSlots {
   struct Slot {
     std::vector<std::uint32_t> pixels;
     State state = State::Free;
+    bool cycle = false;  // flipped on another thread than the one that made the buffers: the frame cycle's
   };
   static constexpr int kSlots = 5;  // drawing, ready, taking, showing, a copy-on-write of the front
 
@@ -58,6 +60,7 @@ class FrameSlots {
   std::array<Slot, kSlots> slots_;
   int back_ = -1, front_ = -1, ready_ = -1, pending_ = -1;
   std::atomic<bool> closed_{false};
+  std::thread::id owner_;  // the thread that made the buffers (the main thread)
   int showing_ = -1;  // main thread only (its state changes under the lock)
 };
 
