@@ -10,6 +10,7 @@ rounds="${1:-3}"
 seconds="${2:-20}"
 size="${3:-1024x768}"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/settings.sh"
 exe="${4:-$here/../../build/sorvanta}"
 [ -x "$exe" ] || { echo "no program at $exe (build first: tools/build.sh)" >&2; exit 1; }
 
@@ -28,6 +29,7 @@ xvfb=""
 cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 hz=$(getconf CLK_TCK)
+write_settings "$work/config" all  # Sorvanta with its whole gadget bar
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 start_x() {

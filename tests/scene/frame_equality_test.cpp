@@ -1,11 +1,13 @@
 // The hearth's frames with the back buffer's ledger equal the frames drawn in full: two scenes with
 // every gadget, the same fixed clock and texts, stepped side by side, one with the ledger and one
 // without; every shown frame is compared whole, and the regions the ledger hands on must cover
-// every pixel that changed since the frame before.
+// every pixel that changed since the frame before. Scaled to other screens, the window that gets
+// only the changed regions equals the window that gets every frame whole.
 #include <cstdint>
 
 #include "SceneFixture.h"
 #include "platform/ddraw/Backend.h"
+#include "platform/sdl/Scaler.h"
 
 namespace scene::testing {
 namespace {
@@ -64,6 +66,20 @@ TEST_F(SceneTest, EveryFrameWithTheLedgerEqualsTheFrameDrawnInFull) {
     auto full = MakeScene(false);
     ddraw::memory::Frame before;
     std::uint64_t changedArea = 0;
+    // Windows of other sizes: one scaled region by region from the ledger's frames, one scaled
+    // whole from the frames drawn in full.
+    struct Screen {
+      std::int32_t w, h;
+      sdl::Scaler scaler;
+      std::vector<std::uint32_t> regions, whole;
+    };
+    std::vector<Screen> screens;
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{800, 600}}) {
+      Screen s{w, h, {}, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0),
+               std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0)};
+      ASSERT_TRUE(s.scaler.Resize(1024, 768, w, h));
+      screens.push_back(std::move(s));
+    }
     for (int n = 0; n < 70; ++n) {  // more than one turn of the flames, and a second boundary
       SCOPED_TRACE(n);
       g_frameClock = n + 20;  // the colon shows, hides and shows again
@@ -75,6 +91,18 @@ TEST_F(SceneTest, EveryFrameWithTheLedgerEqualsTheFrameDrawnInFull) {
       std::size_t differ = 0;
       for (std::size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
       ASSERT_EQ(differ, 0u) << "pixels that differ from the frame drawn in full";
+      for (Screen& screen : screens) {
+        SCOPED_TRACE(screen.w);
+        const ddraw::RECT all = screen.scaler.Viewport();
+        screen.scaler.Scale(b.pixels.data(), screen.whole.data(), screen.w, all, nullptr);
+        if (before.pixels.empty()) {
+          screen.scaler.Scale(a.pixels.data(), screen.regions.data(), screen.w, all, nullptr);
+        } else {
+          for (const ddraw::RECT& r : a.changed)
+            screen.scaler.Scale(a.pixels.data(), screen.regions.data(), screen.w, screen.scaler.Reach(r), nullptr);
+        }
+        ASSERT_TRUE(screen.regions == screen.whole) << "the window scaled by regions differs";
+      }
       if (!before.pixels.empty()) {
         for (std::int32_t y = 0; y < a.height; ++y)
           for (std::int32_t x = 0; x < a.width; ++x)
