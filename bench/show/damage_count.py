@@ -2,9 +2,11 @@
 """Counts the frames a program draws into an X window, through the X DAMAGE extension.
 
 Usage: damage_count.py WINDOW SECONDS   (WINDOW: an id, or "root")
-Prints the number of times the window's contents were changed during SECONDS, counting at most
-one change per burst of drawing: after each notification the damage is cleared, so the several
-requests that draw one frame count once. Reached through ctypes (libX11, libXdamage), so the
+Prints the number of frames drawn during SECONDS: a frame is a burst of changes to the window's
+contents, after at least QUIET_MS without any (a program may draw one frame with several
+requests, in strips or rectangles; at 25 frames a second a frame's requests come within a few
+milliseconds of each other and frames 40 ms apart). After each notification the damage is
+cleared so that the next change is reported. Reached through ctypes (libX11, libXdamage), so the
 benchmark needs no compiler and no development package.
 """
 import ctypes
@@ -15,6 +17,7 @@ import time
 
 X_DAMAGE_REPORT_NON_EMPTY = 3
 X_DAMAGE_NOTIFY = 0
+QUIET_MS = 12
 
 
 class XEvent(ctypes.Union):
@@ -55,6 +58,7 @@ def main():
     fd = x11.XConnectionNumber(dpy)
     end = time.monotonic() + float(sys.argv[2])
     count = 0
+    last = -1.0
     event = XEvent()
     while True:
         left = end - time.monotonic()
@@ -65,7 +69,10 @@ def main():
             continue
         x11.XNextEvent(dpy, ctypes.byref(event))
         if event.type == event_base.value + X_DAMAGE_NOTIFY:
-            count += 1
+            now = time.monotonic()
+            if last < 0 or (now - last) * 1000 >= QUIET_MS:
+                count += 1
+            last = now
             damage.XDamageSubtract(dpy, handle, 0, 0)
             x11.XFlush(dpy)
     print(count)

@@ -59,7 +59,9 @@ FrameLedger::FrameLedger(std::int32_t width, std::int32_t height)
   changed_.reserve(tiles);  // at most one rectangle per tile
 }
 
-bool FrameLedger::Clip(RECT* r) const { return Meet(*r, RECT{0, 0, width_, height_}, r); }
+bool FrameLedger::Clip(RECT* r) const {
+  return Meet(*r, RECT{0, 0, width_, height_}, r);
+}
 
 template <class F>
 void FrameLedger::Runs(const RECT& r, bool opened, F&& f) {

@@ -52,8 +52,8 @@ class FrameLedger {
   // The drawing calls, already checked (rectangles inside both surfaces). `back` is the buffer
   // drawn on, `front` the newest frame handed on.
   void Fill(const View& back, const View& front, const RECT& r, std::uint32_t color);
-  void Blit(const View& back, const View& front, std::int32_t x, std::int32_t y, const Source& src, const RECT& r,
-            bool keyed, std::uint32_t key);
+  void Blit(const View& back, const View& front, std::int32_t x, std::int32_t y, const Source& src,
+            const RECT& r, bool keyed, std::uint32_t key);
   // Before pixels of r are written by other means: afterwards r holds the frame as drawn so far.
   void Write(const View& back, const View& front, const RECT& r);
 
@@ -93,7 +93,7 @@ class FrameLedger {
   bool Clip(RECT* r) const;
 
   std::int32_t width_, height_, tilesX_, tilesY_;
-  std::vector<std::uint8_t> opened_;                   // this frame's opened tiles
+  std::vector<std::uint8_t> opened_;                         // this frame's opened tiles
   std::array<std::vector<std::uint8_t>, kHistory> history_;  // changed tiles of recent frames
   std::vector<Entry> entries_, previous_;
   std::vector<RECT> changed_;

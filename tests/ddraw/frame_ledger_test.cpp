@@ -33,7 +33,8 @@ void Paint(IDirectDrawSurface* s, std::uint32_t seed, bool holes) {
   std::mt19937 rng(seed);
   for (std::uint32_t y = 0; y < d.dwHeight; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(d.lpSurface) + y * d.lPitch);
-    for (std::uint32_t x = 0; x < d.dwWidth; ++x) row[x] = (holes && (x / 5 + y / 3) % 3 == 0) ? 0 : rng() & 0xFFFFFF;
+    for (std::uint32_t x = 0; x < d.dwWidth; ++x)
+      row[x] = (holes && (x / 5 + y / 3) % 3 == 0) ? 0 : rng() & 0xFFFFFF;
   }
   s->Unlock(nullptr);
 }
@@ -94,7 +95,8 @@ class Stage {
       const std::string line = "a line that scrolls along the bottom";
       gdi::ExtTextOutA(dc, 150 - (n * 3) % 200, 132, gdi::ETO_CLIPPED, &window, line.data(),
                        static_cast<std::uint32_t>(line.size()), nullptr);
-      if (rng() % 3 == 0) gdi::SetPixel(dc, static_cast<int>(rng() % kW), static_cast<int>(rng() % kH), 0xFFFFFF);
+      if (rng() % 3 == 0)
+        gdi::SetPixel(dc, static_cast<int>(rng() % kW), static_cast<int>(rng() % kH), 0xFFFFFF);
       back_->ReleaseDC(dc);
     }
     // Now and then a lock writes a few pixels by hand, or a last sprite is added past the usual end.
@@ -104,7 +106,8 @@ class Stage {
       if (back_->Lock(&r, &d, 0, nullptr) == DD_OK) {
         for (int y = 0; y < 5; ++y)
           for (int x = 0; x < 10; ++x)
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(d.lpSurface) + y * d.lPitch)[x] = 0x123456;
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(d.lpSurface) + y * d.lPitch)[x] =
+                0x123456;
         back_->Unlock(nullptr);
       }
     }
@@ -190,7 +193,8 @@ TEST_F(FrameLedgerTest, AFrameLikeTheOneBeforeChangesNothing) {
   const memory::Frame shown = memory::Control().Shown();
   // Only the text was written again; the rest of the frame is where it was.
   std::int64_t area = 0;
-  for (const RECT& r : shown.changed) area += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
+  for (const RECT& r : shown.changed)
+    area += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
   EXPECT_GT(area, 0);
   EXPECT_LT(area, kW * kH / 2);
 }

@@ -1,12 +1,12 @@
 // Scaling the picture into a window of another size: the letter-box, one to one at the picture's
 // own size, a flat picture stays flat, and scaling only what a changed region reaches gives the
 // window a whole scale gives, with and without a gamma table.
+#include "platform/sdl/Scaler.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
-
-#include "platform/sdl/Scaler.h"
 
 namespace sdl {
 namespace {
@@ -49,7 +49,8 @@ TEST(Scaler, AFlatPictureStaysFlat) {
   s.Scale(picture.data(), window.data(), 100, s.Viewport(), nullptr);
   const ddraw::RECT v = s.Viewport();
   for (std::int32_t y = v.top; y < v.bottom; ++y)
-    for (std::int32_t x = v.left; x < v.right; ++x) ASSERT_EQ(window[y * 100 + x], 0x00FF8001u) << x << "," << y;
+    for (std::int32_t x = v.left; x < v.right; ++x)
+      ASSERT_EQ(window[y * 100 + x], 0x00FF8001u) << x << "," << y;
 }
 
 TEST(Scaler, ScalingWhatChangedGivesTheWholeScale) {
@@ -68,7 +69,8 @@ TEST(Scaler, ScalingWhatChangedGivesTheWholeScale) {
       std::vector<std::uint32_t> regions(ww * wh, 0), whole(ww * wh, 0);
       s.Scale(picture.data(), regions.data(), ww, s.Viewport(), map);
       for (int frame = 0; frame < 40; ++frame) {
-        const std::int32_t x = static_cast<std::int32_t>(rng() % kW), y = static_cast<std::int32_t>(rng() % kH);
+        const std::int32_t x = static_cast<std::int32_t>(rng() % kW),
+                           y = static_cast<std::int32_t>(rng() % kH);
         const ddraw::RECT r{x, y, std::min(kW, x + 1 + static_cast<std::int32_t>(rng() % 20)),
                             std::min(kH, y + 1 + static_cast<std::int32_t>(rng() % 20))};
         for (std::int32_t py = r.top; py < r.bottom; ++py)
