@@ -1,7 +1,10 @@
 #include "app/Modes.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
+#include "app/LongOptions.h"
 #include "platform/posix/StopSignals.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -42,7 +45,7 @@ std::uint32_t ConfigurationOwner(const std::string& firstArgument, const std::st
 ModeRunners StandardModes() {
   return ModeRunners{[] { RunShow(); }, [](std::int32_t h) { RunPreview(h); },
                      [](std::uint32_t owner) { RunConfiguration(owner); },
-                     [](std::int32_t h) { RunPasswordChange(h); }};
+                     [](std::int32_t h) { RunPasswordChange(h); }, [](const HackTarget& t) { return RunHack(t); }};
 }
 
 int Main(int argc, char** argv) {
@@ -52,19 +55,26 @@ int Main(int argc, char** argv) {
 }
 
 int Main(int argc, char** argv, const ModeRunners& modes) {
+  const std::string first = argc > 1 && argv[1] ? argv[1] : "";
+  if (IsLongOption(first) || FindLongOption(first)) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc && argv[i]; ++i) args.emplace_back(argv[i]);
+    return RunLongOption(LongOptionCall{args, modes});
+  }
   try {
-    const std::string first = argc > 1 && argv[1] ? argv[1] : "";
-    // Arguments that begin with "--" are long options; every other first argument is a mode.
-    if (first.rfind("--", 0) == 0) {
-      if (first == "--check-feeds") return RunCheckFeeds();
-      std::fprintf(stderr, "sorvanta: unknown option %s\n", first.c_str());
-      return 2;
-    }
     auto handle = [&] { return vcl::StrToInt(argc > 2 && argv[2] ? argv[2] : ""); };
     switch (ChooseMode(first)) {
-      case Mode::Show:
+      case Mode::Show: {
+        // A screen-saver host that names its window only in the environment.
+        const HackRequest request = ReadHackRequest({}, std::getenv("XSCREENSAVER_WINDOW"), false);
+        if (!request.error.empty()) {
+          std::fprintf(stderr, "%s\n", request.error.c_str());
+          return 2;
+        }
+        if (request.target) return modes.hack(*request.target);
         modes.show();
         break;
+      }
       case Mode::Preview:
         modes.preview(handle());
         break;

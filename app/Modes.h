@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/HackTarget.h"
+
 namespace app {
 
 enum class Mode { Show, Preview, Configuration, PasswordChange };
@@ -23,18 +25,25 @@ struct ModeRunners {
   std::function<void(std::int32_t handle)> preview;
   std::function<void(std::uint32_t owner)> configuration;
   std::function<void(std::int32_t handle)> passwordChange;
+  // The show inside a screen-saver host's window; returns the exit code.
+  std::function<int(const HackTarget& target)> hack;
 };
 
 // The program's own modes.
 ModeRunners StandardModes();
 
-// The whole entry point: runs one mode inside the one error handler, which shows any error with
-// the application's standard error display; always returns 0.
+// The whole entry point. A first argument that begins with "--" (or is a host's "-root" or
+// "-window-id") is a long option (LongOptions.h), whose exit code is returned. Otherwise one mode
+// runs inside the one error handler, which shows any error with the application's standard error
+// display, and 0 is returned; the show runs in the host's window when XSCREENSAVER_WINDOW names one.
 int Main(int argc, char** argv);
 int Main(int argc, char** argv, const ModeRunners& modes);
 
 // Show mode: the full-screen hearth until the scene form closes (app/Show.cpp).
 void RunShow();
+// The show inside a host's window (app/Hack.cpp): returns 0 when it ended (SIGTERM, the window
+// destroyed), 1 when there is no display or no such window.
+int RunHack(const HackTarget& target);
 // --check-feeds: both feeds read once and printed; 0 when both readers got a reply.
 int RunCheckFeeds();
 // Configuration mode: the settings dialog until it closes, transient for the X11 window `owner`

@@ -2,6 +2,7 @@
 // colours, in the tab order the pages ask for.
 #include "config/Configuration.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -10,6 +11,7 @@
 #include "config/DialogLook.h"
 #include "config/ErrorBox.h"
 #include "controls/KeyColour.h"
+#include "platform/http/NMHTTP.h"
 #include "settings/Settings.h"
 
 namespace config {
@@ -113,10 +115,22 @@ TForm2::TForm2(QWidget* parent, SettingsAccess access) : QWidget(parent), FAcces
     // The rest of the opening is skipped; the dialog opens with what was set before the failure.
     ShowErrorBox(e.what());
   }
+  ReadDirectoryHost();
   PageControl1->setCurrentIndex(0);
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  // A request that waits ends at once; none starts after it.
+  FClosing = true;
+  QWidget::closeEvent(event);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  FClosing = false;
+  QWidget::showEvent(event);
+}
 
 void TForm2::CreateComponents() {
   Image1 = new QLabel(this);

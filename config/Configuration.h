@@ -8,6 +8,8 @@
 // the defaults at once; OK writes all twelve back and closes; Cancel and the close box close
 // without writing. A read error is shown in a message box captioned with the application title and
 // the dialog opens with what was set before it; a refused write is shown and the dialog stays open.
+// OK writes the twelve as one change, so the key holds all of them or none of them; other values
+// of the key (DirectoryHost, WeatherHost, WeatherService) stay as they are.
 //
 // The "Weather" and "RSS News" pages are built by CreateWeatherPage and CreateNewsPage
 // (config/WeatherPage.cpp, config/NewsPage.cpp), which work on the working copies below.
@@ -25,10 +27,19 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/KHFADER.h"
 #include "controls/Korbutton.h"
+#include "platform/registry/Registry.h"
+
+namespace http {
+class TNMHTTP;
+}
 
 namespace config {
 
@@ -39,6 +50,9 @@ struct SettingsAccess {
   std::function<bool(const std::string& key, const std::string& name, std::string& value)> ReadAKey;
   std::function<bool(const std::string& key, const std::string& name, std::int32_t value)> WriteRKey;
   std::function<bool(const std::string& key, const std::string& name, const std::string& value)> WriteAKey;
+  // Writes several values as one change (settings::WriteValues).
+  std::function<registry::WriteResult(const std::string& key, std::span<const registry::NamedValue> values)>
+      WriteValues;
 };
 SettingsAccess StoreAccess();
 
@@ -103,6 +117,21 @@ class TForm2 : public QWidget {
   QLabel* StaticText1 = nullptr;
   // The codes of the cities now in ComboBox1City, entry for entry; never shown.
   QListWidget* ListBox1Code = nullptr;
+  // The "RSS News" page (config/NewsPage.cpp).
+  QLabel* Label17 = nullptr;
+  QLabel* Label18 = nullptr;
+  QLabel* StaticText3 = nullptr;
+  QLabel* Label19 = nullptr;
+  QLineEdit* UrlNews = nullptr;
+  QLabel* Label20 = nullptr;
+  QComboBox* ComboBox1Category = nullptr;
+  QLabel* Label21 = nullptr;
+  QComboBox* ComboBox2TitleNews = nullptr;
+  QLabel* StaticText4 = nullptr;
+  // The ids of the entries of ComboBox1Category and the addresses of the entries of
+  // ComboBox2TitleNews, entry for entry; never shown.
+  QListWidget* ListBox1IdCategory = nullptr;
+  QListWidget* ListBox1NewsUrl = nullptr;
   // The "Proxy" page.
   QLabel* Label22 = nullptr;
   QLabel* Label23 = nullptr;
@@ -125,6 +154,16 @@ class TForm2 : public QWidget {
   void ComboBox1UnitsChange(QObject* Sender);
   // The caption of StaticText1, blanks and all.
   static const std::string kWeatherNote;
+  // The "RSS News" page: the first showing in an opening loads the set channel's title and the
+  // category list; a category choice loads its channels; a title choice or typing sets FRssUrl.
+  void TabSheet3Show(QObject* Sender);
+  void ComboBox1CategoryChange(QObject* Sender);
+  void ComboBox2TitleNewsChange(QObject* Sender);
+  void UrlNewsChange(QObject* Sender);
+  // The caption of StaticText4, blanks and all.
+  static const std::string kNewsNote;
+  // The one entry of the title list when a category gave no channel; it has no address.
+  static const std::string kNoChannels;
 
   // The dialog's own state.
   std::string FBrandName;
@@ -135,9 +174,21 @@ class TForm2 : public QWidget {
   std::string FProxy;
   std::string FPort;
   bool FDirectoryPending = true;
+  // The news directory's host (the "DirectoryHost" value, not one of the twelve); empty: the
+  // built-in directory.
+  std::string FDirectoryHost;
+  // The dialog's HTTP client, used only by the "RSS News" page.
+  std::unique_ptr<http::TNMHTTP> NMHTTP1;
+
+  // True while a request of the "RSS News" page waits.
+  bool RequestWaiting() const { return FRequestWaiting; }
 
   // True once OK has written every setting and closed the dialog.
   bool Confirmed() const { return FConfirmed; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreateComponents();
@@ -156,9 +207,29 @@ class TForm2 : public QWidget {
   // every write is tried. Empty when all succeeded.
   struct Twelve;
   std::string WriteAll(const Twelve& values, bool stopAtFailure);
+  // The "RSS News" page's loading (config/NewsPage.cpp): the set channel's title, then the category
+  // list. Its requests: one directory document (from the host, or the built-in directory) and the
+  // set channel; both raise http::ESockError when the request fails.
+  void LoadNewsDirectory();
+  std::string FetchDirectory(const std::string& pathAndQuery);
+  void FetchChannel(const std::string& url);
+  // The entries of the category or title list with their hidden values, the two lists always of
+  // one length.
+  void SetCategories(const std::vector<std::pair<std::string, std::string>>& entries);
+  void SetTitles(const std::vector<std::pair<std::string, std::string>>& entries);
+  // Reads the "DirectoryHost" value; a value that cannot be read counts as not set.
+  void ReadDirectoryHost();
 
   SettingsAccess FAccess;
   bool FConfirmed = false;
+  // A request of the page waits (FRequestWaiting) or the page is between the two requests of its
+  // loading (FDirectoryBusy): input that would start another request is ignored meanwhile.
+  bool FRequestWaiting = false;
+  bool FDirectoryBusy = false;
+  // The dialog was closed: a waiting request ends at once and no other starts.
+  bool FClosing = false;
+  // The category whose titles the title list holds (the one to show again when a choice is ignored).
+  int FCategoryIndex = 0;
 };
 
 }  // namespace config

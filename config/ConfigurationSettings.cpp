@@ -14,7 +14,8 @@
 namespace config {
 
 SettingsAccess StoreAccess() {
-  return SettingsAccess{&settings::ReadRKey, &settings::ReadAKey, &settings::WriteRKey, &settings::WriteAKey};
+  return SettingsAccess{&settings::ReadRKey, &settings::ReadAKey, &settings::WriteRKey, &settings::WriteAKey,
+                        &settings::WriteValues};
 }
 
 // The twelve values in the order the dialog writes them.
@@ -90,22 +91,28 @@ void TForm2::FormCreate(QObject*) {
 }
 
 void TForm2::BTOKClick(QObject*) {
-  const std::string failed = WriteAll(Twelve{{{"Brightness", FD_BRIGHT->GetValue()},
-                                              {"SoundVolume", FD_SOUND->GetValue()},
-                                              {"ShowTime", CheckBox2time->isChecked() ? 1 : 0},
-                                              {"ShowWeather", CheckBox2weather->isChecked() ? 1 : 0},
-                                              {"ShowNews", CheckBox2news->isChecked() ? 1 : 0},
-                                              {"ShowBlack", CheckBox1transp->isChecked() ? 0 : 1},
-                                              {"WeatherCode", FWeatherCode},
-                                              {"TDegree", FTDegree},
-                                              {"RSS_Url", FRssUrl},
-                                              {"UseProxy", CheckBox1Proxy->isChecked() ? 1 : 0},
-                                              {"Proxy", FromQt(Edit1ProxyServer->text())},
-                                              {"Port", FromQt(Edit2Port->text())}}},
-                                      true);
-  if (!failed.empty()) {
+  settings::Values values;
+  values.Brightness = FD_BRIGHT->GetValue();
+  values.SoundVolume = FD_SOUND->GetValue();
+  values.ShowTime = CheckBox2time->isChecked() ? 1 : 0;
+  values.ShowWeather = CheckBox2weather->isChecked() ? 1 : 0;
+  values.ShowNews = CheckBox2news->isChecked() ? 1 : 0;
+  values.ShowBlack = CheckBox1transp->isChecked() ? 0 : 1;
+  values.WeatherCode = FWeatherCode;
+  values.TDegree = FTDegree;
+  values.RSS_Url = FRssUrl;
+  values.UseProxy = CheckBox1Proxy->isChecked() ? 1 : 0;
+  values.Proxy = FromQt(Edit1ProxyServer->text());
+  values.Port = FromQt(Edit2Port->text());
+  // One change: the key holds all twelve new values or, when the store refuses, all the old ones.
+  // The key's other values are left as they are.
+  const std::vector<registry::NamedValue> named = settings::Named(values);
+  const registry::WriteResult result = FAccess.WriteValues(KeyPath(), named);
+  if (!result.written) {
     // Nothing the user chose is thrown away: the dialog stays open to try again or cancel.
-    ShowErrorBox("Failed to set data for '" + failed + "'");
+    ShowErrorBox(
+        "Failed to set data for '" + named.front().name + "'\n\nThe settings could not be saved to \"" +
+        (result.file.empty() ? KeyPath() : result.file) + "\": " + result.reason + ". Nothing was changed.");
     return;
   }
   FConfirmed = true;

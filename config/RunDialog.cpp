@@ -1,12 +1,14 @@
 #include "config/RunDialog.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QWindow>
 #include <cstdio>
 #include <memory>
 
 #include "config/Configuration.h"
 #include "config/DialogLook.h"
+#include "platform/posix/StopSignals.h"
 #include "platform/x11/ForeignWindow.h"
 
 namespace config {
@@ -35,7 +37,27 @@ void RunDialog(std::uint32_t owner) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Screensaver Configuration"));
   UseDialogLook();
 
+  // SIGTERM, SIGINT and SIGHUP end the run like the close box: nothing is written, the exit code is
+  // 0. The descriptor stays readable once a signal came, so the notifier goes quiet after it fires.
+  bool stopped = posix::StopRequested();
+  TForm2* shown = nullptr;
+  std::unique_ptr<QSocketNotifier> stop;
+  if (posix::StopDescriptor() >= 0) {
+    stop = std::make_unique<QSocketNotifier>(posix::StopDescriptor(), QSocketNotifier::Read);
+    QObject::connect(stop.get(), &QSocketNotifier::activated, [&] {
+      stop->setEnabled(false);
+      stopped = true;
+      if (shown) shown->close();
+      // Also leaves a message box that is open (every event loop ends).
+      QCoreApplication::quit();
+    });
+  }
+  if (stopped) return;
+
   TForm2 form;
+  // A stop that came while the dialog opened (a message box about the settings was up) ends it.
+  if (stopped || posix::StopRequested()) return;
+  shown = &form;
   form.winId();  // the native window, so it can name its owner
   std::unique_ptr<QWindow> ownerWindow;
   if (owner != 0) {
@@ -49,6 +71,7 @@ void RunDialog(std::uint32_t owner) {
     });
   form.show();
   QApplication::exec();
+  shown = nullptr;
   if (form.windowHandle()) form.windowHandle()->setTransientParent(nullptr);
 }
 

@@ -6,14 +6,11 @@
 // the constant table, nothing indexed, nothing sorted. ListBox1Code, never shown, holds the code of
 // every entry of the city list at the same position. The handlers answer only the user's picks
 // (the lists' `activated`), never a selection the page makes itself.
-#include <QEvent>
-#include <QListView>
-#include <QStyledItemDelegate>
-#include <functional>
 #include <string_view>
 
 #include "config/Configuration.h"
 #include "config/DialogLook.h"
+#include "config/PageParts.h"
 #include "config/locations/Locations.h"
 
 namespace config {
@@ -24,63 +21,13 @@ constexpr int kListWidth = 345;
 constexpr int kListHeight = 19;
 constexpr int kItemHeight = 13;  // pixels per entry of an open list
 
-// Runs `onShow` each time the watched page becomes visible.
-class ShowWatcher : public QObject {
- public:
-  ShowWatcher(QObject* page, std::function<void()> onShow) : QObject(page), FOnShow(std::move(onShow)) {
-    page->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && FOnShow) FOnShow();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> FOnShow;
-};
-
-// Entries of an open list are 13 pixels high.
-class PlainItems : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
-  }
-};
-
-void SetTextColour(QWidget* w, const QColor& colour) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, colour);
-  p.setColor(QPalette::Text, colour);
-  p.setColor(QPalette::ButtonText, colour);
-  w->setPalette(p);
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* caption, int x, int y, const QFont& font,
                   const QColor& colour) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
-  label->setFont(font);
-  SetTextColour(label, colour);
-  label->setContentsMargins(0, 0, 0, 0);
-  label->adjustSize();
-  label->move(x, y);
-  return label;
+  return MakePageLabel(parent, caption, x, y, font, colour);
 }
 
-// A drop-down list that cannot be typed into, its entries plain text. Its size is fixed, so it
-// never measures its entries (the largest country has thousands).
 QComboBox* MakeList(QWidget* parent, int x, int y) {
-  auto* list = new QComboBox(parent);
-  list->setEditable(false);
-  list->setFont(MSSansSerif(11));
-  SetTextColour(list, Qt::black);
-  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  list->setGeometry(x, y, kListWidth, kListHeight);
-  list->setItemDelegate(new PlainItems(list));
-  if (auto* view = qobject_cast<QListView*>(list->view())) view->setUniformItemSizes(true);
-  return list;
+  return MakePageList(parent, x, y, kListWidth, kListHeight, kItemHeight);
 }
 
 }  // namespace

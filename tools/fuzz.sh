@@ -6,10 +6,10 @@ set -euo pipefail
 seconds=${1:-60}
 cd "$(dirname "$0")/.."
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz -j2 --target markup_fuzz weather_fuzz news_fuzz >/dev/null
+cmake --build build-fuzz -j2 --target markup_fuzz weather_fuzz news_fuzz directory_fuzz >/dev/null
 mkdir -p build-fuzz/findings
 status=0
-for target in markup_fuzz weather_fuzz news_fuzz; do
+for target in markup_fuzz weather_fuzz news_fuzz directory_fuzz; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   cp -n fuzz/seeds/* "$corpus"/ 2>/dev/null || true

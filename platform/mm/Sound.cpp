@@ -16,6 +16,7 @@
 #include "assets/Assets.h"
 #include "platform/base/Failure.h"
 #include "platform/mm/MMSystem.h"
+#include "platform/mm/SoundSeat.h"
 
 namespace mm {
 
@@ -51,6 +52,18 @@ struct Player {
 Player& TheSound() {
   static Player* player = new Player;
   return *player;
+}
+
+// A sound asked for while another Sorvanta holds the sound seat: played when the seat comes free.
+struct Waiting {
+  std::mutex mutex;
+  std::string name;
+  std::uint32_t flags = 0;
+};
+
+Waiting& TheWaiting() {
+  static Waiting* waiting = new Waiting;
+  return *waiting;
 }
 
 Prepared& ThePrepared() {
@@ -203,11 +216,19 @@ void PrepareSoundA(const char* name) {
 }
 
 bool PlaySoundA(const char* name, std::uint32_t flags) {
+  {
+    Waiting& waiting = TheWaiting();
+    std::lock_guard lock(waiting.mutex);
+    waiting.name.clear();  // any call replaces a sound still waiting for the seat
+  }
   if (!name) {
     TakePrepared({});  // a sound prepared and never played is let go too
     Player& p = TheSound();
-    std::lock_guard lock(p.mutex);
-    Stop(p);
+    {
+      std::lock_guard lock(p.mutex);
+      Stop(p);
+    }
+    LeaveSoundSeat();
     return true;
   }
   if ((flags & SND_RESOURCE) != SND_RESOURCE) return false;  // only the program's own sounds
@@ -216,7 +237,28 @@ bool PlaySoundA(const char* name, std::uint32_t flags) {
     PlaySoundA(nullptr, SND_PURGE);
     return false;
   }
+  if ((flags & SND_LOOP) && !TakeSoundSeat()) {
+    // Another Sorvanta plays the crackle; this one waits for the seat, its prepared sound kept.
+    Waiting& waiting = TheWaiting();
+    std::lock_guard lock(waiting.mutex);
+    waiting.name = name;
+    waiting.flags = flags;
+    return false;
+  }
   return Play(wave, TakePrepared(name), flags);
+}
+
+void RetrySoundSeat() {
+  std::string name;
+  std::uint32_t flags = 0;
+  {
+    Waiting& waiting = TheWaiting();
+    std::lock_guard lock(waiting.mutex);
+    if (waiting.name.empty()) return;
+    name = waiting.name;
+    flags = waiting.flags;
+  }
+  if (TakeSoundSeat()) PlaySoundA(name.c_str(), flags);
 }
 
 bool IsSoundPlaying() {

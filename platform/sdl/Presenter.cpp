@@ -10,6 +10,7 @@
 
 #include "platform/base/Failure.h"
 #include "platform/sdl/Failure.h"
+#include "platform/sdl/Monitors.h"
 #include "platform/sdl/PresentCounts.h"
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/Video.h"
@@ -30,7 +31,10 @@ std::vector<Presenter*>& Open() {
 
 std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
   SDL_Window* w = window.Get();
-  SDL_ShowWindow(w);
+  // Another program's window (a screen-saver host's) is only drawn into: its owner shows, places
+  // and sizes it.
+  const bool foreign = (SDL_GetWindowFlags(w) & SDL_WINDOW_FOREIGN) != 0;
+  if (!foreign) SDL_ShowWindow(w);
   // The renderer first: making one may recreate the native window, which forgets its placement.
   bool owns = false;
   SDL_Renderer* renderer = ChooseRenderer(w, &owns);
@@ -38,23 +42,35 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
     ReportSdlFailure("SDL_CreateRenderer");
     return nullptr;
   }
+  // On the default display with several monitors, the window spans them all and each shows the
+  // whole picture (see PresentWithRenderer); a full-screen request would cover only one.
+  std::vector<SDL_Rect> monitors;
+  SDL_Rect bounds;
+  if (!foreign && display < 0) monitors = XMonitors(w);
+  const bool spanning = monitors.size() > 1;
+  if (spanning) {
+    bounds = monitors[0];
+    for (const SDL_Rect& m : monitors) SDL_UnionRect(&bounds, &m, &bounds);
+    for (SDL_Rect& m : monitors) m.x -= bounds.x, m.y -= bounds.y;
+  }
   if (display < 0) display = SDL_GetWindowDisplayIndex(w);
   // Cover the display as a plain window first: full screen is a request to the window manager,
   // and without one (a bare X server) the window would keep its old place and size.
-  SDL_Rect bounds;
-  if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+  if (!foreign && (spanning || (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0))) {
     SDL_SetWindowBordered(w, SDL_FALSE);
     SDL_SetWindowPosition(w, bounds.x, bounds.y);
     SDL_SetWindowSize(w, bounds.w, bounds.h);
   }
-  SDL_RaiseWindow(w);
-  if (WindowManagerRunning(w) && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+  if (!foreign) SDL_RaiseWindow(w);
+  if (!foreign && !spanning && WindowManagerRunning(w) &&
+      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     ReportSdlFailure("SDL_SetWindowFullscreen");
     if (owns) SDL_DestroyRenderer(renderer);
     return nullptr;
   }
   std::shared_ptr<Presenter> p(new Presenter(window, renderer, owns));
   p->software_ = owns && DrawsIntoWindow(renderer);
+  if (spanning) p->monitors_ = std::move(monitors);
   p->repaints_ = kSettle;
   window.Attach(p.get());
   sdl::Open().push_back(p.get());
@@ -104,8 +120,14 @@ bool Presenter::MakeRenderer() {
     return false;
   }
   ownsRenderer_ = true;
-  SDL_RenderSetLogicalSize(renderer_, width_, height_);
+  FitRenderer();
   return MakeTexture();
+}
+
+void Presenter::FitRenderer() {
+  // One monitor: the renderer letter-boxes the picture itself. Several: each gets its own copy.
+  if (monitors_.size() > 1) SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  else SDL_RenderSetLogicalSize(renderer_, width_, height_);
 }
 
 bool Presenter::ChoosePath() {
@@ -168,7 +190,7 @@ bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
   repaints_ = kSettle;
   // Without a renderer (the window is drawn into directly) the next present picks the way anew.
   if (renderer_) {
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+    FitRenderer();
     if (!MakeTexture()) return false;
   }
   WakePump();

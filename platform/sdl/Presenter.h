@@ -101,6 +101,8 @@ class Presenter {
   bool ChoosePath();
   void DropRenderer();
   bool MakeRenderer();
+  // The renderer's logical size: the picture's on one monitor, none when each monitor gets a copy.
+  void FitRenderer();
   // PresenterShow.cpp: the upload of what changed, and the two ways of showing.
   void Upload(const std::uint32_t* now, const std::uint32_t* was);
   void UploadRect(const std::uint32_t* now, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
@@ -136,6 +138,9 @@ class Presenter {
   bool surfaceFailed_ = false;  // the window has no pixels of its own to draw into: keep the renderer
   bool rendererFailureTold_ = false;
   std::vector<SDL_Rect> rects_;  // the regions copied this present (room for one a row)
+  // The monitors the window spans, in window coordinates, when there are several; each shows the
+  // whole picture, letter-boxed.
+  std::vector<SDL_Rect> monitors_;
 };
 
 }  // namespace sdl

@@ -1,14 +1,16 @@
 // The presenter's upload of what changed and its two ways of showing a frame, on the main thread:
 // through a renderer (the frame's changed regions go into a streaming texture, which is scaled and
-// letter-boxed to the window, the ramp applied by colour modulation or the table), or straight
-// into the window's own pixels when SDL draws in software and the window is the picture's size
-// (the changed regions are copied, mapped through the ramp, and only they are sent to the
-// screen). The upload is the place to make faster; the regions come from ChangedRegions.h.
+// letter-boxed to the window, or to each monitor when the window spans several, the ramp applied
+// by colour modulation or the table), or straight into the window's own pixels when SDL draws in
+// software and the window is the picture's size (the changed regions are copied, mapped through
+// the ramp, and only they are sent to the screen). The upload is the place to make faster; the
+// regions come from ChangedRegions.h.
 #include <SDL.h>
 
 #include <cstring>
 
 #include "platform/sdl/ChangedRegions.h"
+#include "platform/sdl/Monitors.h"
 #include "platform/sdl/PresentCounts.h"
 #include "platform/sdl/Presenter.h"
 
@@ -89,7 +91,14 @@ bool Presenter::PresentWithRenderer(int take) {
   SDL_SetTextureColorMod(texture_, mod[0], mod[1], mod[2]);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (monitors_.size() > 1) {
+    for (const SDL_Rect& m : monitors_) {
+      const SDL_Rect to = Letterbox(m, width_, height_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    }
+  } else {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer_);
   int w = 0, h = 0;
   SDL_GetWindowSize(sdlWindow_, &w, &h);

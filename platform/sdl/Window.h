@@ -12,7 +12,9 @@ namespace sdl {
 
 class Presenter;
 
-class Window final : public vcl::NativeWindow {
+// Not final: a screen-saver host's window is a form's window that leaves the window itself alone
+// (HackWindow.cpp).
+class Window : public vcl::NativeWindow {
  public:
   Window(vcl::TForm& form, SDL_Window* window);
   ~Window() override;

@@ -58,7 +58,11 @@ struct Ran {
 app::ModeRunners Recording(Ran& ran) {
   return {[&] { ran.mode = "show"; }, [&](std::int32_t h) { ran = {"preview", h}; },
           [&](std::uint32_t owner) { ran = {"configuration", static_cast<std::int32_t>(owner)}; },
-          [&](std::int32_t h) { ran = {"password", h}; }};
+          [&](std::int32_t h) { ran = {"password", h}; },
+          [&](const app::HackTarget& t) {
+            ran = {"hack", static_cast<std::int32_t>(t.window)};
+            return 0;
+          }};
 }
 
 int CallMain(std::vector<std::string> args, const app::ModeRunners& runners) {

@@ -1,12 +1,14 @@
 // `sorvanta /c` end to end on a private X server (the toolkit's xcb platform): the dialog comes up
 // at 539 × 576 client pixels with its pictures where they belong, a click on OK (xdotool) writes
 // the settings and ends the program with 0, the close box writes nothing, /c:ID keeps the dialog
-// above window ID, and without a display it says so and ends.
+// above window ID, a stop signal ends it without writing, a channel picked on the "RSS News" page
+// (from a directory on a local server) is what OK stores, and without a display it says so and ends.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <jpeglib.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "platform/vcl/Bmp.h"
 #include "settings/Settings.h"
 #include "support/Child.h"
+#include "support/FeedServer.h"
 #include "support/XServer.h"
 
 namespace {
@@ -30,6 +33,11 @@ namespace fs = std::filesystem;
 
 const std::string kKey = settings::KeyPath(settings::kBrandName, settings::kSSName);
 constexpr int kW = 539, kH = 576;
+// Client points of the "RSS News" tab and of the page's two lists ("x y"); the dialog's built-in
+// faces and style make them the same on every machine (news_page_test checks them).
+const std::string kNewsTab = "257 168";
+const std::string kCategoryList = "193 366";
+const std::string kTitleList = "193 417";
 
 struct Picture {
   int w = 0, h = 0;
@@ -278,6 +286,114 @@ TEST_F(DialogEndToEnd, AtTwiceTheScaleItIsTwiceTheSize) {
   EXPECT_GE(ry, 0);
   x_.SendDeleteWindow(*window);
   EXPECT_EQ(dialog->Wait(20s).exitCode, 0);
+}
+
+TEST_F(DialogEndToEnd, AStopSignalEndsItWithoutWriting) {
+  ASSERT_TRUE(x_.Ok());
+  settings::Values stored;
+  stored.Brightness = 100;
+  ASSERT_TRUE(settings::Save(kKey, stored));
+  const std::string before = ReadFile(ShowKeyFile());
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    auto dialog = Start({"/c"});
+    const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+    ASSERT_TRUE(window) << dialog->Wait(1s).err;
+    const Picture shot = WaitForDrawn(*window);
+    const Point bright = FindGroove(shot, 220, 168, 40);
+    ASSERT_GE(bright.x, 0);
+    // A change on the page that a stop must not store.
+    Xdotool("mousemove --window " + std::to_string(*window) + " " +
+            std::to_string(bright.x - 200 + 87 + 86 + 7) + " " +
+            std::to_string(bright.y - 13 + 103 + 49 + 8) + " click 1");
+    std::this_thread::sleep_for(300ms);
+    ::kill(dialog->Pid(), signal);
+    const testsupport::ChildResult result = dialog->Wait(20s);
+    EXPECT_TRUE(result.exited) << signal << result.err;
+    EXPECT_EQ(result.exitCode, 0) << signal << result.err;
+    EXPECT_EQ(ReadFile(ShowKeyFile()), before) << signal;
+    for (const auto end = Clock::now() + 5s;
+         Clock::now() < end && x_.HasTopLevel("Screensaver Configuration");)
+      std::this_thread::sleep_for(50ms);
+  }
+}
+
+TEST_F(DialogEndToEnd, AChannelPickedFromTheDirectoryIsWhatOkStores) {
+  ASSERT_TRUE(x_.Ok());
+  testsupport::FeedServer server;
+  server.Put(
+      "/feed.xml",
+      "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Set channel</title></channel></rss>");
+  server.Put("/rssdir/category.php",
+             "<categories >\n<item><category>World</category><id>7</id></item>\n"
+             "<item><category>Sport</category><id>9</id></item>\n</categories>\n",
+             "text/xml");
+  server.Put("/rssdir/rsslist.php?category_id=9",
+             "<rsslist >\n<item><title>Football</title><url>https://football.example/rss</url></item>\n"
+             "<item><title>Tennis</title><url>https://tennis.example/rss</url></item>\n</rsslist>\n",
+             "text/xml");
+  settings::Values stored;
+  stored.RSS_Url = server.Url("/feed.xml");
+  ASSERT_TRUE(settings::Save(kKey, stored));
+  ASSERT_TRUE(settings::WriteAKey(kKey, "DirectoryHost", server.Url("")));
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  WaitForDrawn(*window);
+  const std::string on = "mousemove --window " + std::to_string(*window) + " ";
+  // The "RSS News" tab, then the page's loading (the set channel, then the categories).
+  Xdotool(on + kNewsTab + " click 1");
+  for (const auto end = Clock::now() + 10s; Clock::now() < end && server.RequestCount() < 2;)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(server.RequestCount(), 2);
+  std::this_thread::sleep_for(300ms);
+  // "Sport": the list opens on "User Defined"; two entries down.
+  Xdotool(on + kCategoryList + " click 1");
+  std::this_thread::sleep_for(500ms);
+  Xdotool("key Down Down Return");
+  for (const auto end = Clock::now() + 10s; Clock::now() < end && server.RequestCount() < 3;)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(server.RequestCount(), 3);
+  EXPECT_EQ(server.Targets().back(), "/rssdir/rsslist.php?category_id=9");
+  std::this_thread::sleep_for(500ms);
+  // "Tennis", the second title.
+  Xdotool(on + kTitleList + " click 1");
+  std::this_thread::sleep_for(500ms);
+  Xdotool("key Down Return");
+  std::this_thread::sleep_for(300ms);
+  Xdotool(on + "480 552 click 1");
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  std::string url;
+  ASSERT_TRUE(settings::ReadAKey(kKey, "RSS_Url", url));
+  EXPECT_EQ(url, "https://tennis.example/rss");
+  ASSERT_TRUE(settings::ReadAKey(kKey, "DirectoryHost", url));
+  EXPECT_EQ(url, server.Url(""));
+}
+
+TEST_F(DialogEndToEnd, TheCloseBoxEndsItWhileARequestWaits) {
+  ASSERT_TRUE(x_.Ok());
+  testsupport::FeedServer server;
+  settings::Values stored;
+  stored.RSS_Url = server.Url("/never");
+  ASSERT_TRUE(settings::Save(kKey, stored));
+  ASSERT_TRUE(settings::WriteAKey(kKey, "DirectoryHost", server.Url("")));
+  const std::string before = ReadFile(ShowKeyFile());
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  WaitForDrawn(*window);
+  Xdotool("mousemove --window " + std::to_string(*window) + " " + kNewsTab + " click 1");
+  for (const auto end = Clock::now() + 10s; Clock::now() < end && server.RequestCount() < 1;)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(server.RequestCount(), 1);
+  x_.SendDeleteWindow(*window);
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  // The set channel's request ended with the dialog: the directory was never asked.
+  EXPECT_EQ(server.Targets(), std::vector<std::string>{"/never"});
+  EXPECT_EQ(ReadFile(ShowKeyFile()), before);
 }
 
 TEST_F(DialogEndToEnd, WithoutADisplayItSaysSoAndEnds) {

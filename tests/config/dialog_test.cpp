@@ -1,5 +1,5 @@
 // TForm2's settings round trip on a real hive in a temporary folder: the first run's writes and
-// their order, OK's writes and their order, the flags' rules, the unclamped faders, the read-error
+// their order, OK's one change, the flags' rules, the unclamped faders, the read-error
 // and write-error paths, the proxy boxes, Cancel and the close box, and "More screensavers".
 #include <gtest/gtest.h>
 
@@ -23,6 +23,10 @@ const std::string kKey = settings::KeyPath(settings::kBrandName, settings::kSSNa
 const std::vector<std::string> kDialogOrder = {"Brightness", "SoundVolume", "ShowTime",    "ShowWeather",
                                                "ShowNews",   "ShowBlack",   "WeatherCode", "TDegree",
                                                "RSS_Url",    "UseProxy",    "Proxy",       "Port"};
+// OK writes the twelve as one change, in the store's order.
+const std::vector<std::string> kStoreOrder = {"Brightness", "SoundVolume", "TDegree",   "WeatherCode",
+                                              "RSS_Url",    "ShowTime",    "ShowWeather", "ShowNews",
+                                              "ShowBlack",  "UseProxy",    "Proxy",     "Port"};
 
 class Dialog : public TempHive {
  protected:
@@ -43,6 +47,10 @@ class Dialog : public TempHive {
                                      const std::string& value) {
       writes.push_back(name);
       return store.WriteAKey(key, name, value);
+    };
+    access.WriteValues = [this, store](const std::string& key, std::span<const registry::NamedValue> values) {
+      for (const registry::NamedValue& v : values) writes.push_back(v.name);
+      return store.WriteValues(key, values);
     };
     return access;
   }
@@ -122,7 +130,7 @@ TEST_F(Dialog, OkRewritesAllTwelveInOrderAndBringsEveryFlagToZeroOrOne) {
   EXPECT_EQ(form.Edit1ProxyServer->text(), "proxy.example");
   EXPECT_EQ(form.Edit2Port->text(), "3128");
   Press(form, form.BTOK);
-  EXPECT_EQ(writes, kDialogOrder);
+  EXPECT_EQ(writes, kStoreOrder);
   EXPECT_TRUE(form.Confirmed());
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(Int("Brightness"), 12);
@@ -223,7 +231,7 @@ TEST_F(Dialog, AMissingIntegerIsShownAndTheDialogOpensWithWhatWasSetBefore) {
   EXPECT_TRUE(form->FRssUrl.empty());
   // OK writes every setting, and the next opening has no error.
   form->BTOKClick(form->BTOK);
-  EXPECT_EQ(writes, kDialogOrder);
+  EXPECT_EQ(writes, kStoreOrder);
   EXPECT_EQ(Text("Proxy"), "");
   const SeenBox again = WatchMessageBoxes([&] { TForm2 next(nullptr, Recorded()); });
   EXPECT_EQ(again.count, 0);
@@ -329,9 +337,11 @@ TEST_F(Dialog, ARefusedWriteIsShownAndTheDialogStaysOpen) {
   const SeenBox box = WatchMessageBoxes([&] { form.BTOKClick(form.BTOK); });
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(box.count, 1);
-  EXPECT_EQ(box.text.toStdString(), "Failed to set data for 'Brightness'");
+  // The store's text, then the reason: the twelve went as one change, and none of them was written.
+  EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'Brightness'\n", 0), 0u) << box.text.toStdString();
+  EXPECT_NE(box.text.toStdString().find("Nothing was changed."), std::string::npos) << box.text.toStdString();
   EXPECT_EQ(box.title.toStdString(), "Screensaver Configuration");
-  EXPECT_EQ(writes, std::vector<std::string>{"Brightness"});  // the rest are skipped
+  EXPECT_EQ(writes, kStoreOrder);  // one change, tried once
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(form.Confirmed());
   EXPECT_EQ(ReadFile(ShowKeyFile()), before);
@@ -340,6 +350,21 @@ TEST_F(Dialog, ARefusedWriteIsShownAndTheDialogStaysOpen) {
   form.BTOKClick(form.BTOK);
   EXPECT_TRUE(form.Confirmed());
   EXPECT_EQ(Int("ShowNews"), 1);
+}
+
+TEST_F(Dialog, OkKeepsTheKeysOtherValues) {
+  Store(settings::Values{});
+  ASSERT_TRUE(settings::WriteAKey(kKey, "DirectoryHost", "directory.example:8080"));
+  ASSERT_TRUE(settings::WriteAKey(kKey, "WeatherHost", "http://weather.example"));
+  ASSERT_TRUE(settings::WriteAKey(kKey, "WeatherService", "forecastrss"));
+  TForm2 form(nullptr, Recorded());
+  form.CheckBox2time->setChecked(true);
+  form.BTOKClick(form.BTOK);
+  ASSERT_TRUE(form.Confirmed());
+  EXPECT_EQ(Int("ShowTime"), 1);
+  EXPECT_EQ(Text("DirectoryHost"), "directory.example:8080");
+  EXPECT_EQ(Text("WeatherHost"), "http://weather.example");
+  EXPECT_EQ(Text("WeatherService"), "forecastrss");
 }
 
 TEST_F(Dialog, MoreScreensaversOpensTheMakersPage) {

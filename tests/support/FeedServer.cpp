@@ -25,6 +25,7 @@ struct FeedServer::Impl {
   std::condition_variable stopped;
   bool stopping = false;
   std::map<std::string, std::pair<std::string, std::string>> docs;  // path → (type, body)
+  std::map<std::string, std::string> aliases;                       // target → misbehaving path
   std::vector<std::string> targets;
   std::string userAgent, acceptEncoding, replyEncoding;
 
@@ -36,10 +37,16 @@ struct FeedServer::Impl {
 
   void Serve(const httplib::Request& req, httplib::Response& res) {
     std::string path = req.path;
+    std::string target = req.target;
     // A proxy request names the whole address: answer from the path part.
-    if (path.rfind("http://", 0) == 0) {
-      const std::size_t slash = path.find('/', 7);
-      path = slash == std::string::npos ? "/" : path.substr(slash);
+    for (std::string* s : {&path, &target})
+      if (s->rfind("http://", 0) == 0) {
+        const std::size_t slash = s->find('/', 7);
+        *s = slash == std::string::npos ? "/" : s->substr(slash);
+      }
+    {
+      std::lock_guard lock(mutex);
+      if (auto alias = aliases.find(target); alias != aliases.end()) path = alias->second;
     }
     if (path == "/never") {
       while (Nap(100)) {
@@ -101,7 +108,8 @@ struct FeedServer::Impl {
       return;
     }
     std::lock_guard lock(mutex);
-    auto it = docs.find(path);
+    auto it = docs.find(target);
+    if (it == docs.end()) it = docs.find(path);
     if (it == docs.end()) {
       res.status = 404;
       res.set_content("<html>not here</html>", "text/html");
@@ -158,6 +166,14 @@ std::string FeedServer::Url(const std::string& path) const {
 void FeedServer::Put(const std::string& path, const std::string& body, const std::string& contentType) {
   std::lock_guard lock(d->mutex);
   d->docs[path] = {contentType, body};
+}
+
+void FeedServer::Misbehave(const std::string& target, const std::string& as) {
+  std::lock_guard lock(d->mutex);
+  if (as.empty())
+    d->aliases.erase(target);
+  else
+    d->aliases[target] = as;
 }
 
 std::vector<std::string> FeedServer::Targets() const {

@@ -12,6 +12,10 @@
 //   /status/404  an HTML error page with that status (any status)
 //   /close-mid   declares 1000 bytes, sends 100, closes
 //   /empty       200 with an empty body
+//
+// A document may be put under a path with its query ("/list.php?id=7"): a request with exactly
+// that target gets it, before the documents put under the bare path. Misbehave() makes any such
+// target act like one of the fixed paths above.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +37,10 @@ class FeedServer {
   // Serves `body` at `path` with the given Content-Type.
   void Put(const std::string& path, const std::string& body,
            const std::string& contentType = "application/rss+xml; charset=utf-8");
+
+  // Requests for `target` (path and query) are answered as `as` is ("/never", "/close-mid" ...);
+  // an empty `as` ends that.
+  void Misbehave(const std::string& target, const std::string& as);
 
   // What arrived: each request's target (the absolute address for proxy requests).
   std::vector<std::string> Targets() const;

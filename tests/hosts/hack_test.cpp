@@ -1,0 +1,467 @@
+// The show inside a screen-saver host's window, end to end on a private X server. The test plays the
+// host: it makes plain windows (one per "monitor"), selects the mouse buttons on them as a host
+// does, hands them over with --window-id or XSCREENSAVER_WINDOW, resizes and destroys them, and
+// ends the programs with SIGTERM.
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "assets/Assets.h"
+#include "platform/vcl/Graphics.h"
+#include "support/Child.h"
+#include "support/XServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+struct Rect {
+  int x, y, w, h;
+  bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+// Where the flames move (design space); everything else stands still.
+constexpr std::array<Rect, 9> kFlames{{{418, 252, 182, 397},
+                                       {433, 667, 166, 101},
+                                       {260, 307, 125, 149},
+                                       {612, 307, 152, 149},
+                                       {260, 456, 52, 108},
+                                       {718, 456, 46, 108},
+                                       {198, 598, 35, 51},
+                                       {183, 217, 43, 49},
+                                       {797, 218, 44, 38}}};
+// A margin around each flame: the scaling blends its pixels into their neighbours.
+bool NearFlame(int x, int y) {
+  for (const Rect& r : kFlames)
+    if (Rect{r.x - 4, r.y - 4, r.w + 8, r.h + 8}.Contains(x, y)) return true;
+  return false;
+}
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;  // 0x00RRGGBB
+  std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+};
+
+Image Grab(Display* d, Window window) {
+  Image image;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, window, &a)) return image;
+  XImage* x = XGetImage(d, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!x) return image;
+  image.w = a.width;
+  image.h = a.height;
+  for (int y = 0; y < a.height; ++y)
+    for (int i = 0; i < a.width; ++i) image.px.push_back(XGetPixel(x, i, y) & 0xFFFFFF);
+  XDestroyImage(x);
+  return image;
+}
+
+int Diff(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int shift : {0, 8, 16})
+    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+  return d;
+}
+
+// Where the 1024 × 768 picture stands in a window of w × h: as large as fits, centred.
+Rect Letterbox(int w, int h) {
+  if (w * 768 <= h * 1024) {
+    const int ph = w * 768 / 1024;
+    return {0, (h - ph) / 2, w, ph};
+  }
+  const int pw = h * 1024 / 768;
+  return {(w - pw) / 2, 0, pw, h};
+}
+
+class HackTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x_.Ok()) << "cannot start Xvfb";
+    std::string pattern = (fs::temp_directory_path() / "sorvanta-hack-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::create_directories(dir_ / "run");
+    fs::permissions(dir_ / "run", fs::perms::owner_all);
+    vcl::TPicture background;
+    background.LoadFromData(assets::Find("KIM1"), "KIM1");
+    const vcl::TPixels p = background.Graphic()->Pixels();
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) background_.push_back(p.Data[y * p.Pitch + x] & 0xFFFFFF);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // A host's window: mapped, and its mouse buttons selected by the host (only one client may
+  // select those, so a Sorvanta that tried would fail).
+  Window HostWindow(int x, int y, unsigned w, unsigned h) {
+    const Window window = x_.MakeWindow(x, y, w, h, 0x3050A0, true);
+    XSelectInput(x_.Display(), window, ButtonPressMask | StructureNotifyMask);
+    XSync(x_.Display(), False);
+    return window;
+  }
+
+  std::unique_ptr<testsupport::Child> Start(std::vector<std::string> args, const std::string& audio,
+                                            std::optional<std::string> environmentWindow = std::nullopt) {
+    args.insert(args.begin(), SORVANTA_EXE);
+    return std::make_unique<testsupport::Child>(
+        args, testsupport::EnvChanges{
+                  {"DISPLAY", x_.Name()},
+                  {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                  {"XDG_RUNTIME_DIR", (dir_ / "run").string()},
+                  {"XSCREENSAVER_WINDOW", environmentWindow},
+                  {"SDL_AUDIODRIVER", "disk"},
+                  {"SDL_DISKAUDIOFILE", (dir_ / audio).string()},
+                  {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
+  }
+
+  // How far the window's picture is from the hearth's background, letter-boxed to the window's size
+  // (the mean difference of the still parts, summed over the channels), and how bright the bars
+  // beside it are at most. Large values when the window shows something else.
+  struct Match {
+    double off = 1e9;
+    int bars = 0;
+  };
+  Match Compare(const Image& shot) const {
+    Match m;
+    if (shot.w == 0) return m;
+    const Rect r = Letterbox(shot.w, shot.h);
+    long sum = 0, counted = 0;
+    for (int y = r.y + 3; y < r.y + r.h - 3; y += 5)
+      for (int x = r.x + 3; x < r.x + r.w - 3; x += 5) {
+        const int sx = (x - r.x) * 1024 / r.w, sy = (y - r.y) * 768 / r.h;
+        if (sy >= 690 || NearFlame(sx, sy)) continue;
+        sum += Diff(shot.At(x, y), background_[sy * 1024 + sx]);
+        ++counted;
+      }
+    m.off = counted ? static_cast<double>(sum) / counted : 1e9;
+    for (int y = 0; y < shot.h; y += 3)
+      for (int x = 0; x < shot.w; x += 3)
+        if (!Rect{r.x - 2, r.y - 2, r.w + 4, r.h + 4}.Contains(x, y))
+          m.bars = std::max(m.bars, Diff(shot.At(x, y), 0));
+    return m;
+  }
+
+  // Waits until the window shows the hearth at its present size; false when it never does.
+  bool WaitForHearth(testsupport::Child& child, Window window, const char* when) {
+    const auto start = Clock::now();
+    Match last;
+    while (Clock::now() - start < 60s && child.Running()) {
+      last = Compare(Grab(x_.Display(), window));
+      if (last.off < 16 && last.bars < 8) {
+        std::printf("%s: the hearth was in the window after %lld ms (mean difference %.1f)\n", when,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()),
+                    last.off);
+        return true;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    ADD_FAILURE() << when << ": last mean difference " << last.off << ", brightest bar pixel " << last.bars;
+    return false;
+  }
+
+  // The program ends by itself; how long that took is printed, not judged.
+  void ExpectEnds(testsupport::Child& child, const char* how, int exitCode = 0) {
+    const auto asked = Clock::now();
+    const testsupport::ChildResult r = child.Wait(20s);
+    std::printf("%s ended it after %lld ms\n", how,
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count()));
+    EXPECT_TRUE(r.exited) << how << " did not end it; stderr: " << r.err;
+    EXPECT_EQ(r.exitCode, exitCode) << r.err;
+  }
+
+  // The bytes SDL's disk output wrote, and how many of them are not silence.
+  std::pair<std::size_t, std::size_t> Audio(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::size_t loud = 0;
+    for (char b : bytes) loud += b != 0;
+    return {bytes.size(), loud};
+  }
+  bool Playing(const std::string& name) const {
+    const auto [size, loud] = Audio(name);
+    return size > 44100 && loud > size / 4;
+  }
+
+  void Xdotool(const std::string& command) {
+    std::vector<std::string> argv{"xdotool"};
+    std::istringstream words(command);
+    for (std::string w; words >> w;) argv.push_back(w);
+    testsupport::Child tool(argv, {{"DISPLAY", x_.Name()}});
+    EXPECT_EQ(tool.Wait(10s).exitCode, 0) << command;
+  }
+
+  testsupport::XServer x_{"1280x1024x24"};
+  fs::path dir_;
+  std::vector<std::uint32_t> background_;
+};
+
+TEST_F(HackTest, DrawsTheHearthIntoTheHostsWindowFollowsItsSizeAndEndsOnSigterm) {
+  const Window window = HostWindow(100, 100, 640, 480);
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", window);
+  auto hack = Start({"--window-id", id}, "audio.raw");
+  ASSERT_TRUE(WaitForHearth(*hack, window, "640 × 480"));
+
+  // The flames move; the rest stands still.
+  const Image a = Grab(x_.Display(), window);
+  std::this_thread::sleep_for(400ms);
+  const Image b = Grab(x_.Display(), window);
+  long flames = 0;
+  for (std::size_t i = 0; i < a.px.size(); ++i) flames += a.px[i] != b.px[i];
+  EXPECT_GT(flames, 500) << "the flames did not move";
+
+  // Nothing but the structure and exposure events is selected besides the host's own.
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(x_.Display(), window, &attributes));
+  const long input = KeyPressMask | KeyReleaseMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                     LeaveWindowMask | FocusChangeMask;
+  EXPECT_EQ(attributes.all_event_masks & input, 0) << std::hex << attributes.all_event_masks;
+
+  // The host resizes its window: wider than the picture, then taller.
+  XResizeWindow(x_.Display(), window, 800, 450);
+  XSync(x_.Display(), False);
+  EXPECT_TRUE(WaitForHearth(*hack, window, "800 × 450"));
+  XResizeWindow(x_.Display(), window, 400, 600);
+  XSync(x_.Display(), False);
+  EXPECT_TRUE(WaitForHearth(*hack, window, "400 × 600"));
+
+  // Keys and the mouse are the host's business.
+  Xdotool("mousemove 200 200");
+  Xdotool("mousemove 300 350");
+  Xdotool("key Escape");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(hack->Running()) << "input ended the show in a host's window";
+
+  std::this_thread::sleep_for(1s);  // some crackle to hear
+  kill(hack->Pid(), SIGTERM);
+  ExpectEnds(*hack, "SIGTERM");
+  EXPECT_TRUE(Playing("audio.raw")) << "the crackle was not played";
+  // The window stays the host's: still there, still mapped, as large as the host made it.
+  XWindowAttributes after;
+  ASSERT_TRUE(XGetWindowAttributes(x_.Display(), window, &after));
+  EXPECT_EQ(after.map_state, IsViewable);
+  EXPECT_EQ(after.width, 400);
+  EXPECT_EQ(after.height, 600);
+}
+
+TEST_F(HackTest, DestroyingTheWindowEndsIt) {
+  const Window window = HostWindow(0, 0, 320, 240);
+  auto hack = Start({"-window-id", std::to_string(window)}, "audio.raw");
+  ASSERT_TRUE(WaitForHearth(*hack, window, "320 × 240"));
+  XDestroyWindow(x_.Display(), window);
+  XSync(x_.Display(), False);
+  ExpectEnds(*hack, "destroying the window");
+}
+
+TEST_F(HackTest, AWindowThatIsNotThereEndsItAtOnceWithAMessage) {
+  const Window gone = x_.MakeWindow(0, 0, 10, 10, 0, false);
+  XDestroyWindow(x_.Display(), gone);
+  XSync(x_.Display(), False);
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", gone);
+  auto byOption = Start({"--window-id", id}, "a.raw");
+  const testsupport::ChildResult r = byOption->Wait(20s);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, std::string("sorvanta: there is no window ") + id + " on this display\n");
+  auto byEnvironment = Start({"--root"}, "b.raw", std::to_string(gone));
+  const testsupport::ChildResult e = byEnvironment->Wait(20s);
+  EXPECT_EQ(e.exitCode, 1);
+  EXPECT_EQ(e.err, std::string("sorvanta: there is no window ") + id + " on this display\n");
+  EXPECT_EQ(Audio("a.raw").first + Audio("b.raw").first, 0u) << "a sound was started";
+}
+
+TEST_F(HackTest, OneSoundForTwoMonitorsAndTheOtherTakesOverWhenTheFirstEnds) {
+  // One window per monitor, as the hosts make them; the second is named only in the environment.
+  const Window left = HostWindow(0, 0, 640, 480);
+  const Window right = HostWindow(640, 0, 640, 480);
+  auto first = Start({"--window-id", std::to_string(left)}, "first.raw");
+  ASSERT_TRUE(WaitForHearth(*first, left, "the first monitor"));
+  auto second = Start({"-root"}, "second.raw", std::to_string(right));
+  ASSERT_TRUE(WaitForHearth(*second, right, "the second monitor"));
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(Playing("first.raw")) << "the first to start does not play";
+  EXPECT_EQ(Audio("second.raw").first, 0u) << "the second plays too";
+
+  kill(first->Pid(), SIGTERM);
+  ExpectEnds(*first, "SIGTERM to the first");
+  const auto deadline = Clock::now() + 20s;
+  while (Clock::now() < deadline && !Playing("second.raw")) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(Playing("second.raw")) << "the second did not take the crackle over";
+  kill(second->Pid(), SIGTERM);
+  ExpectEnds(*second, "SIGTERM to the second");
+}
+
+// The show by itself on a screen of two monitors side by side (RandR monitors, which the server
+// also reports through Xinerama): the hearth on each, one sound.
+TEST_F(HackTest, TheShowCoversEveryMonitor) {
+  testsupport::XServer wide("2048x768x24");
+  ASSERT_TRUE(wide.Ok());
+  Display* d = wide.Display();
+  XRRScreenResources* resources = XRRGetScreenResources(d, wide.Root());
+  ASSERT_NE(resources, nullptr);
+  ASSERT_GE(resources->noutput, 1);
+  const std::pair<const char*, int> halves[] = {{"LEFT", 0}, {"RIGHT", 1024}};
+  for (const auto& [name, x] : halves) {
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(d, x == 0 ? 1 : 0);
+    monitor->name = XInternAtom(d, name, False);
+    monitor->x = x;
+    monitor->y = 0;
+    monitor->width = 1024;
+    monitor->height = 768;
+    monitor->mwidth = 270;
+    monitor->mheight = 203;
+    monitor->primary = x == 0;
+    if (x == 0) monitor->outputs[0] = resources->outputs[0];
+    XRRSetMonitor(d, wide.Root(), monitor);
+    XRRFreeMonitors(monitor);
+  }
+  XRRFreeScreenResources(resources);
+  XSync(d, False);
+  int heads = 0;
+  XFree(XineramaQueryScreens(d, &heads));
+  ASSERT_EQ(heads, 2) << "the server does not report two monitors";
+
+  testsupport::Child show({SORVANTA_EXE, "/s"},
+                          {{"DISPLAY", wide.Name()},
+                           {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                           {"XDG_RUNTIME_DIR", (dir_ / "run").string()},
+                           {"XSCREENSAVER_WINDOW", std::nullopt},
+                           {"SDL_AUDIODRIVER", "disk"},
+                           {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
+                           {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
+  const auto start = Clock::now();
+  Match left, right;
+  bool both = false;
+  while (!both && Clock::now() - start < 60s && show.Running()) {
+    const Image screen = Grab(d, wide.Root());
+    if (screen.w != 2048) break;
+    Image half[2];
+    for (int h = 0; h < 2; ++h) {
+      half[h].w = 1024;
+      half[h].h = 768;
+      for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) half[h].px.push_back(screen.At(h * 1024 + x, y));
+    }
+    left = Compare(half[0]);
+    right = Compare(half[1]);
+    both = left.off < 16 && right.off < 16;
+    if (!both) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(both) << "left monitor: mean difference " << left.off << ", right: " << right.off;
+  std::this_thread::sleep_for(1s);
+  kill(show.Pid(), SIGTERM);
+  ExpectEnds(show, "SIGTERM to the show");
+  EXPECT_TRUE(Playing("audio.raw")) << "the crackle was not played";
+}
+
+// End to end with the real host: Debian's XScreenSaver, whose settings list only Sorvanta,
+// installed with `cmake --install` into a prefix on PATH. XScreenSaver launches no programs as
+// root, so as root (CI) it runs as the user nobody.
+class XScreenSaverTest : public HackTest {
+ protected:
+  std::vector<std::string> AsHostUser(std::vector<std::string> argv) const {
+    if (geteuid() != 0) return argv;
+    std::vector<std::string> wrapped{"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+    return wrapped;
+  }
+  testsupport::EnvChanges HostEnvironment() const {
+    const char* path = std::getenv("PATH");
+    return {{"HOME", (dir_ / "home").string()},
+            {"DISPLAY", x_.Name()},
+            {"PATH", (dir_ / "prefix/bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+            {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+            {"XDG_RUNTIME_DIR", (dir_ / "run").string()},
+            {"XSCREENSAVER_WINDOW", std::nullopt},
+            {"SDL_AUDIODRIVER", "dummy"}};
+  }
+  int Command(const char* what) {
+    testsupport::Child c(AsHostUser({"xscreensaver-command", what}), HostEnvironment());
+    return c.Wait(20s).exitCode;
+  }
+  // The installed Sorvantas still running (ended ones not yet collected by the host do not count).
+  int RunningSorvantas() const {
+    const fs::path installed = dir_ / "prefix/bin/sorvanta";
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::error_code ec;
+      const fs::path exe = fs::read_symlink(entry.path() / "exe", ec);
+      if (ec || exe != installed) continue;
+      std::ifstream stat(entry.path() / "stat");
+      std::string text((std::istreambuf_iterator<char>(stat)), {});
+      const auto close = text.rfind(')');
+      if (close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z') ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(XScreenSaverTest, ActivatePutsTheHearthOnTheScreenAndDeactivateEndsEverySorvanta) {
+  if (!fs::exists("/usr/bin/xscreensaver"))
+    GTEST_SKIP() << "Debian's xscreensaver is not installed (tools/deps.sh)";
+  testsupport::Child install(
+      {SORVANTA_CMAKE, "--install", SORVANTA_BUILD_DIR, "--prefix", (dir_ / "prefix").string()},
+      {{"DESTDIR", std::nullopt}});
+  ASSERT_EQ(install.Wait(120s).exitCode, 0);
+  fs::create_directories(dir_ / "home");
+  std::ofstream(dir_ / "home/.xscreensaver") << "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\n"
+                                                "splash: False\nfade: False\nunfade: False\n"
+                                                "programs: GL: \"Sorvanta\" sorvanta --root \\n\\\n\n";
+  for (const auto& entry : fs::recursive_directory_iterator(dir_))
+    fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(dir_, fs::perms::all, fs::perm_options::add);
+
+  testsupport::Child host(AsHostUser({"xscreensaver", "-no-splash"}), HostEnvironment());
+  // The host answers commands once it is up.
+  const auto up = Clock::now() + 30s;
+  while (Command("-time") != 0 && Clock::now() < up) std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(Command("-activate"), 0);
+  const auto activated = Clock::now();
+  Match last;
+  bool shown = false;
+  while (!shown && Clock::now() - activated < 60s) {
+    last = Compare(Grab(x_.Display(), x_.Root()));
+    shown = last.off < 16 && last.bars < 8;
+    if (!shown) std::this_thread::sleep_for(100ms);
+  }
+  std::printf("the hearth filled the screen %lld ms after -activate (mean difference %.1f)\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - activated).count()),
+              last.off);
+  EXPECT_TRUE(shown) << "last mean difference " << last.off << ", brightest bar pixel " << last.bars;
+  EXPECT_GE(RunningSorvantas(), 1);
+
+  ASSERT_EQ(Command("-deactivate"), 0);
+  const auto deactivated = Clock::now();
+  while (RunningSorvantas() > 0 && Clock::now() - deactivated < 20s) std::this_thread::sleep_for(20ms);
+  std::printf("every Sorvanta was gone %lld ms after -deactivate\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - deactivated).count()));
+  EXPECT_EQ(RunningSorvantas(), 0);
+  Command("-exit");
+  host.Wait(20s);
+}
+
+}  // namespace

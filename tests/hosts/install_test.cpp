@@ -1,0 +1,97 @@
+// `cmake --install` into a temporary DESTDIR lays out exactly the program, the hosts' link to it,
+// XScreenSaver's settings entry, the xfce4/MATE theme, the settings dialog's menu entry and the
+// manual page.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "support/Child.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Install : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "sorvanta-install-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  fs::path dir_;
+};
+
+TEST_F(Install, IntoADestdirLaysOutExactlyTheHostsFiles) {
+  testsupport::Child install({SORVANTA_CMAKE, "--install", SORVANTA_BUILD_DIR, "--prefix", "/usr/local"},
+                             {{"DESTDIR", dir_.string()}});
+  const testsupport::ChildResult r = install.Wait(std::chrono::seconds(120));
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  std::printf("%s", r.out.c_str());
+
+  const fs::path root = dir_ / "usr/local";
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_))
+    if (!entry.is_directory() || entry.is_symlink())
+      files.insert(entry.path().lexically_relative(dir_).string());
+  const std::set<std::string> expected{
+      "usr/local/bin/sorvanta",
+      "usr/local/libexec/xscreensaver/sorvanta",
+      "usr/local/share/xscreensaver/config/sorvanta.xml",
+      "usr/local/share/applications/screensavers/sorvanta.desktop",
+      "usr/local/share/applications/sorvanta-settings.desktop",
+      "usr/local/share/man/man6/sorvanta.6",
+  };
+  EXPECT_EQ(files, expected);
+
+  // The hosts' program is a relative link to the installed program, so the tree can move.
+  const fs::path link = root / "libexec/xscreensaver/sorvanta";
+  ASSERT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::read_symlink(link).is_relative());
+  EXPECT_TRUE(fs::equivalent(link, root / "bin/sorvanta"));
+  EXPECT_TRUE((fs::status(root / "bin/sorvanta").permissions() & fs::perms::owner_exec) != fs::perms::none);
+  const testsupport::ChildResult version = testsupport::Child({link.string(), "--version"}, {}).Wait();
+  EXPECT_EQ(version.out, SORVANTA_VERSION_TEXT);
+
+  const std::string xml = Read(root / "share/xscreensaver/config/sorvanta.xml");
+  for (const char* part : {"<screensaver name=\"sorvanta\" _label=\"Sorvanta\"", "<command arg=\"--root\"/>",
+                           "<_description>", "sorvanta /c", "</screensaver>"})
+    EXPECT_THAT(xml, HasSubstr(part));
+
+  const std::string theme = Read(root / "share/applications/screensavers/sorvanta.desktop");
+  for (const char* line : {"[Desktop Entry]\n", "\nName=Sorvanta\n", "\nExec=sorvanta --root\n",
+                           "\nTryExec=sorvanta\n", "\nCategories=Screensaver;\n"})
+    EXPECT_THAT(theme, HasSubstr(line));
+  // mate-screensaver finds no theme whose entry is hidden from the menus.
+  EXPECT_THAT(theme, testing::Not(HasSubstr("Hidden=")));
+  EXPECT_THAT(theme, testing::Not(HasSubstr("NoDisplay=")));
+
+  const std::string settings = Read(root / "share/applications/sorvanta-settings.desktop");
+  for (const char* line : {"[Desktop Entry]\n", "\nName=Sorvanta settings\n", "\nExec=sorvanta /c\n"})
+    EXPECT_THAT(settings, HasSubstr(line));
+  EXPECT_THAT(settings, testing::Not(HasSubstr("Hidden=true")));
+
+  const std::string man = Read(root / "share/man/man6/sorvanta.6");
+  EXPECT_EQ(man.rfind(".TH SORVANTA 6 ", 0), 0u);
+  EXPECT_THAT(man, HasSubstr("\\-\\-window\\-id"));
+  EXPECT_THAT(man, testing::Not(HasSubstr("@VERSION@")));
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Arguments that begin with "--" are long options; the hosts' window options (and their one-dash
+// forms) run the show in a host's window; every other first argument follows the mode table.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/HackTarget.h"
+#include "app/LongOptions.h"
+#include "app/Modes.h"
+#include "support/Child.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testsupport::RunSorvanta;
+
+TEST(ParseWindowId, DecimalOrHexadecimalAndNothingElse) {
+  const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
+      {"12345", 12345u},
+      {"0x1a", 0x1Au},
+      {"0X1A", 0x1Au},
+      {"0xffffffff", 0xFFFFFFFFu},
+      {"4294967295", 0xFFFFFFFFu},
+      {"4294967296", std::nullopt},
+      {"0x100000000", std::nullopt},
+      {"0", std::nullopt},
+      {"0x0", std::nullopt},
+      {"", std::nullopt},
+      {"0x", std::nullopt},
+      {"-5", std::nullopt},
+      {"+5", std::nullopt},
+      {"12ab", std::nullopt},
+      {" 12", std::nullopt},
+      {"0x1g", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& [text, id] : cases) EXPECT_EQ(app::ParseWindowId(text), id) << "'" << text << "'";
+}
+
+TEST(ReadHackRequest, WindowIdThenEnvironmentThenRoot) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* environment;
+    bool hackOption;
+    std::optional<app::HackTarget> target;
+    std::string errorPart;  // empty: no error
+  };
+  using T = app::HackTarget;
+  const Case cases[] = {
+      {{"--root"}, nullptr, true, T{true, 0}, ""},
+      {{"-root"}, nullptr, true, T{true, 0}, ""},
+      {{"--root"}, "0x2a", true, T{false, 42}, ""},  // the hosts' virtual root: their window
+      {{"--root"}, "", true, T{true, 0}, ""},        // set but empty: as if unset
+      {{"--window-id", "77"}, "0x2a", true, T{false, 77}, ""},
+      {{"-window-id", "0x4D"}, nullptr, true, T{false, 77}, ""},
+      {{"--root", "--window-id", "0x10"}, nullptr, true, T{false, 16}, ""},  // a settings preview
+      {{"--root", "extra"}, nullptr, true, T{true, 0}, ""},
+      {{"--window-id"}, nullptr, true, std::nullopt, "needs a window id"},
+      {{"--window-id", "abc"}, nullptr, true, std::nullopt, "'abc' is not a window id"},
+      {{"--window-id", "0"}, nullptr, true, std::nullopt, "'0' is not a window id"},
+      {{"--root", "--fast"}, nullptr, true, std::nullopt, "unknown option '--fast'"},
+      {{"--root"}, "window", true, std::nullopt, "XSCREENSAVER_WINDOW='window' is not a window id"},
+      // The plain show looks only at the environment.
+      {{"/s"}, nullptr, false, std::nullopt, ""},
+      {{"/s", "--window-id", "5"}, nullptr, false, std::nullopt, ""},
+      {{}, "123", false, T{false, 123}, ""},
+  };
+  for (const Case& c : cases) {
+    const app::HackRequest r = app::ReadHackRequest(c.args, c.environment, c.hackOption);
+    const std::string what = c.args.empty() ? "(none)" : std::string(c.args.front());
+    if (c.errorPart.empty()) {
+      EXPECT_EQ(r.error, "") << what;
+    } else {
+      EXPECT_THAT(r.error, HasSubstr(c.errorPart)) << what;
+    }
+    ASSERT_EQ(r.target.has_value(), c.target.has_value()) << what;
+    if (c.target) {
+      EXPECT_EQ(r.target->root, c.target->root) << what;
+      EXPECT_EQ(r.target->window, c.target->window) << what;
+    }
+  }
+}
+
+TEST(LongOptions, EveryOptionIsALongOneAndInTheUsage) {
+  const std::string usage = app::Usage();
+  for (const app::LongOption& option : app::LongOptions()) {
+    EXPECT_TRUE(option.name.starts_with("--")) << option.name;
+    EXPECT_TRUE(option.alias.empty() || (option.alias.starts_with("-") && !option.alias.starts_with("--")))
+        << option.alias;
+    EXPECT_THAT(usage, HasSubstr(std::string(option.name))) << option.name;
+    EXPECT_EQ(app::FindLongOption(option.name), &option);
+    if (!option.alias.empty()) {
+      EXPECT_EQ(app::FindLongOption(option.alias), &option);
+    }
+  }
+  // A mode switch is never taken for an option.
+  for (const char* notOne : {"", "/s", "-s", "-r", "-ROOT", "/root", "-", "--"})
+    EXPECT_EQ(app::FindLongOption(notOne), nullptr) << notOne;
+}
+
+// The entry point with runners that only record what ran.
+struct Ran {
+  std::string mode;
+  app::HackTarget target;
+};
+
+int CallMain(std::vector<std::string> args, Ran& ran) {
+  app::ModeRunners runners{[&] { ran.mode = "show"; }, [&](std::int32_t) { ran.mode = "preview"; },
+                           [&](std::uint32_t) { ran.mode = "configuration"; }, [&](std::int32_t) { ran.mode = "password"; },
+                           [&](const app::HackTarget& t) {
+                             ran = {"hack", t};
+                             return 0;
+                           }};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return app::Main(static_cast<int>(args.size()), argv.data(), runners);
+}
+
+class MainWithHosts : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* w = std::getenv("XSCREENSAVER_WINDOW");
+    if (w) saved_ = w;
+    unsetenv("XSCREENSAVER_WINDOW");
+  }
+  void TearDown() override {
+    if (saved_)
+      setenv("XSCREENSAVER_WINDOW", saved_->c_str(), 1);
+    else
+      unsetenv("XSCREENSAVER_WINDOW");
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(MainWithHosts, HostsWindowOptionsAndTheEnvironmentRunTheShowInTheirWindow) {
+  struct Case {
+    std::vector<std::string> argv;
+    const char* environment;
+    std::string mode;
+    std::uint32_t window;  // for the hack
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{"sorvanta", "--root"}, nullptr, "hack", 0, 0},
+      {{"sorvanta", "-root"}, nullptr, "hack", 0, 0},
+      {{"sorvanta", "--window-id", "0x20"}, nullptr, "hack", 32, 0},
+      {{"sorvanta", "-window-id", "33"}, nullptr, "hack", 33, 0},
+      {{"sorvanta"}, "0x22", "hack", 34, 0},
+      {{"sorvanta", "/s"}, "35", "hack", 35, 0},
+      {{"sorvanta", "/c"}, "35", "configuration", 0, 0},  // only the show goes into a host's window
+      {{"sorvanta", "/s"}, nullptr, "show", 0, 0},
+      {{"sorvanta", "-r"}, nullptr, "show", 0, 0},  // the mode table: R is the show
+      {{"sorvanta", "-ROOT"}, nullptr, "show", 0, 0},
+      {{"sorvanta", "--window-id", "x"}, nullptr, "", 0, 2},
+      {{"sorvanta", "--bogus"}, nullptr, "", 0, 2},
+      {{"sorvanta"}, "not-a-window", "", 0, 2},
+  };
+  for (const Case& c : cases) {
+    if (c.environment)
+      setenv("XSCREENSAVER_WINDOW", c.environment, 1);
+    else
+      unsetenv("XSCREENSAVER_WINDOW");
+    Ran ran;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CallMain(c.argv, ran), c.exitCode) << c.argv.back();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ran.mode, c.mode) << c.argv.back();
+    if (c.mode == "hack") {
+      EXPECT_EQ(ran.target.window, c.window) << c.argv.back();
+    }
+    EXPECT_EQ(err.empty(), c.exitCode == 0) << c.argv.back() << ": " << err;
+  }
+}
+
+// The built program itself.
+TEST(Program, HelpVersionAndUnknownOptions) {
+  const testsupport::EnvChanges env{{"DISPLAY", std::nullopt}, {"XSCREENSAVER_WINDOW", std::nullopt}};
+  const auto help = RunSorvanta({"--help"}, env);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* part : {"Usage: sorvanta", "/p HANDLE", "/c", "--root", "--window-id",
+                           "XSCREENSAVER_WINDOW", "Sorvanta.toml", "--version", "--check-feeds"})
+    EXPECT_THAT(help.out, HasSubstr(part));
+  EXPECT_EQ(help.out, app::Usage());
+
+  const auto version = RunSorvanta({"--version"}, env);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, SORVANTA_VERSION_TEXT);
+  EXPECT_EQ(version.err, "");
+
+  for (const char* bogus : {"--bogus", "--HELP", "--help=x", "--"}) {
+    const auto r = RunSorvanta({bogus}, env);
+    EXPECT_EQ(r.exitCode, 2) << bogus;
+    EXPECT_EQ(r.out, "") << bogus;
+    EXPECT_EQ(r.err, "sorvanta: unknown option '" + std::string(bogus) + "' (see sorvanta --help)\n")
+        << bogus;
+  }
+  // Without a display a host's window cannot be reached: said at once, exit 1.
+  const auto noDisplay = RunSorvanta({"--window-id", "0x400001"}, env);
+  EXPECT_EQ(noDisplay.exitCode, 1);
+  EXPECT_THAT(noDisplay.err, HasSubstr("no display"));
+}
+
+}  // namespace
