@@ -3,7 +3,8 @@
 // pixel is the same function of the picture (bilinear, in 8-bit fixed point, through the gamma
 // table when one is given), so scaling only the window pixels that a changed region of the
 // picture reaches gives exactly the window a whole scale would. The tables are made when the
-// sizes change; scaling allocates nothing. Pure functions on memory, testable without a screen.
+// sizes change; scaling allocates nothing. Pure functions on memory, testable without a screen;
+// one caller at a time (the presenter's main thread).
 #include <cstdint>
 #include <vector>
 
@@ -28,13 +29,14 @@ class Scaler {
 
  private:
   struct Tap {
-    std::int32_t first = 0;   // the left (upper) source pixel
-    std::int32_t second = 0;  // the right (lower) one, the same at the edge
-    std::uint32_t weight = 0; // of the second, 0 … 256
+    std::int32_t first = 0;    // the left (upper) source pixel
+    std::int32_t second = 0;   // the right (lower) one, the same at the edge
+    std::uint32_t weight = 0;  // of the second, 0 … 256
   };
   std::int32_t pw_ = 0, ph_ = 0;
   ddraw::RECT viewport_{};
-  std::vector<Tap> columns_, rows_;  // per window column and row of the viewport
+  std::vector<Tap> columns_, rows_;             // per window column and row of the viewport
+  mutable std::vector<std::uint32_t> between_;  // one picture row, two rows mixed (one caller at a time)
 };
 
 }  // namespace sdl

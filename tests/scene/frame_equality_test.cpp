@@ -75,7 +75,10 @@ TEST_F(SceneTest, EveryFrameWithTheLedgerEqualsTheFrameDrawnInFull) {
     };
     std::vector<Screen> screens;
     for (auto [w, h] : {std::pair{1920, 1080}, std::pair{800, 600}}) {
-      Screen s{w, h, {}, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0),
+      Screen s{w,
+               h,
+               {},
+               std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0),
                std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0)};
       ASSERT_TRUE(s.scaler.Resize(1024, 768, w, h));
       screens.push_back(std::move(s));
@@ -99,7 +102,8 @@ TEST_F(SceneTest, EveryFrameWithTheLedgerEqualsTheFrameDrawnInFull) {
           screen.scaler.Scale(a.pixels.data(), screen.regions.data(), screen.w, all, nullptr);
         } else {
           for (const ddraw::RECT& r : a.changed)
-            screen.scaler.Scale(a.pixels.data(), screen.regions.data(), screen.w, screen.scaler.Reach(r), nullptr);
+            screen.scaler.Scale(a.pixels.data(), screen.regions.data(), screen.w, screen.scaler.Reach(r),
+                                nullptr);
         }
         ASSERT_TRUE(screen.regions == screen.whole) << "the window scaled by regions differs";
       }
@@ -110,7 +114,8 @@ TEST_F(SceneTest, EveryFrameWithTheLedgerEqualsTheFrameDrawnInFull) {
               ASSERT_TRUE(Covered(a.changed, x, y)) << x << "," << y;
             }
         for (const ddraw::RECT& r : a.changed)
-          changedArea += static_cast<std::uint64_t>(r.right - r.left) * static_cast<std::uint64_t>(r.bottom - r.top);
+          changedArea +=
+              static_cast<std::uint64_t>(r.right - r.left) * static_cast<std::uint64_t>(r.bottom - r.top);
       }
       before = a;
     }
