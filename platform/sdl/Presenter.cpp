@@ -137,8 +137,10 @@ bool Presenter::ChoosePath() {
   if (software_ && !surfaceFailed_) {
     int w = 0, h = 0;
     SDL_GetWindowSize(sdlWindow_, &w, &h);
-    // A window across several monitors shows the picture on each: that takes the renderer.
-    if ((w == width_ && h == height_) || (!compareOnly_ && monitors_.empty())) {
+    // A window across several monitors shows the picture on each, and a host's window changes its
+    // size behind SDL's back: those take the renderer.
+    const bool foreign = (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FOREIGN) != 0;
+    if ((w == width_ && h == height_) || (!compareOnly_ && monitors_.empty() && !foreign)) {
       // The window's own pixels are drawn into (scaled when the window has another size), which a
       // renderer on the window would own, so it goes first. The surface is asked for every time:
       // SDL makes a new one after the window changed size.
@@ -149,7 +151,10 @@ bool Presenter::ChoosePath() {
       const bool scalable = s && s->format->format == SDL_PIXELFORMAT_RGB888 && s->w > 0 && s->h > 0;
       if (same || scalable) {
         if (s != surface_) surfaceValid_ = false;
-        if (!same && (s != surface_ || !scaled_)) {
+        if (!same && (s != surface_ || !scaled_ || s->w != scaledW_ || s->h != scaledH_)) {
+          surfaceValid_ = false;
+          scaledW_ = s->w;
+          scaledH_ = s->h;
           try {
             scaler_.Resize(width_, height_, s->w, s->h);
           } catch (const std::bad_alloc&) {

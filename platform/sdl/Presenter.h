@@ -149,6 +149,7 @@ class Presenter {
   std::vector<SDL_Rect> monitors_;
   Scaler scaler_;               // when the window's pixels have another size than the picture
   bool scaled_ = false;         // the window's pixels are drawn through scaler_
+  int scaledW_ = 0, scaledH_ = 0;  // the window size scaler_ was made for
   bool compareOnly_ = false;    // SORVANTA_FULL_PRESENT: the way frames were shown before (comparison)
 };
 
