@@ -13,15 +13,20 @@
 //     ClearBackSurface         FDDBACK all black
 //     OnTimer                  the scene draws: sprites,
 //                              gadgets, all on FDDBACK
+//       (each call on FDDBACK is an entry of the frame's
+//        ledger, platform/ddraw/FrameLedger.h: only what
+//        differs from the frame before is carried out)
 //     FlipSurfaces             overlays, then
 //       FDDPRIM->Flip          (platform/ddraw/Objects.cpp)
 //         Presenter::Flip      (platform/sdl/Presenter.h)
-//           back buffer -> "ready", a free one becomes
-//           the new back; WakePump ------------------->  EventPump::Pump wakes
+//           back buffer -> "ready" with the regions it
+//           changed, a free one becomes the new back;
+//           WakePump ---------------------------------->  EventPump::Pump wakes
 //                                                          Presenter::PresentAll
 //                                                            takes "ready", applies gamma,
-//                                                            uploads what changed, shows it;
-//                                                            the one shown before is freed
+//                                                            uploads (scales) what changed,
+//                                                            shows it; the one shown before
+//                                                            is freed
 //
 // Who may touch what.
 //  - frame thread: the pixels of FDDBACK and of every sprite surface, the flip, FBigTickCount and

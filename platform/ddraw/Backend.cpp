@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/ddraw/Device.h"
 #include "platform/ddraw/Memory.h"
@@ -11,6 +12,7 @@ namespace ddraw {
 
 namespace {
 std::atomic<BackendKind> g_backend{BackendKind::Sdl};
+std::atomic<bool> g_ledger{std::getenv("SORVANTA_FULL_REDRAW") == nullptr};
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -21,6 +23,8 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 void UseBackend(BackendKind kind) { g_backend = kind; }
+void UseFrameLedger(bool on) { g_ledger = on; }
+bool FrameLedgerOn() { return g_ledger; }
 BackendKind CurrentBackend() { return g_backend; }
 
 HRESULT DirectDrawCreate(const GUID* device, IDirectDraw** out, void* outer) {

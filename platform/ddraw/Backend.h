@@ -14,6 +14,12 @@ BackendKind CurrentBackend();
 // backend's enumeration, or none when the facility cannot be loaded.
 DirectDrawEnumerateExAFunc LoadEnumerateEx(std::string_view library);
 
+// Whether drawing on a back buffer made from now on goes through its ledger (FrameLedger.h), which
+// does only the work whose result is not already there; off, every call is carried out in full
+// (the straightforward way, kept for comparison). On unless SORVANTA_FULL_REDRAW is set.
+void UseFrameLedger(bool on);
+bool FrameLedgerOn();
+
 // The number of monitors the window system reports.
 int MonitorCount();
 

@@ -4,6 +4,7 @@
 // surfaces are lost, the gamma ramp, and the scripted failures of the in-memory display.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/ddraw/DDraw.h"
 #include "platform/ddraw/Memory.h"
@@ -22,8 +23,9 @@ class Chain {
   virtual ~Chain() = default;
   virtual View Front() = 0;  // for reading
   virtual View Back() = 0;
-  // Puts the back buffer's picture on the screen and swaps the buffers.
-  virtual HRESULT Flip() = 0;
+  // Puts the back buffer's picture on the screen and swaps the buffers; `changed` lists where it
+  // differs from the frame handed on before it (FrameLedger.h), none: anywhere.
+  virtual HRESULT Flip(const std::vector<RECT>* changed) = 0;
   virtual bool Lost() = 0;
   // Brings both buffers back (contents undefined), or says why not.
   virtual HRESULT Restore() = 0;

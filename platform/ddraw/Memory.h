@@ -51,6 +51,7 @@ struct Frame {
   std::int32_t width = 0, height = 0;
   std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, width per row
   std::uint64_t serial = 0;           // successful flips so far
+  std::vector<RECT> changed;          // where it differs from the frame shown before it
   std::uint32_t At(std::int32_t x, std::int32_t y) const {
     return pixels.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
   }
@@ -104,7 +105,8 @@ class ControlPanel {
   HRESULT Hit(Op op, unsigned target);
   std::uint64_t DisplayEpoch() const { return displayEpoch_.load(); }
   std::uint64_t ChainEpoch() const { return chainEpoch_.load(); }
-  void RecordShown(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch);
+  void RecordShown(const std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
+                   const std::vector<RECT>* changed);
   void RecordGamma(const DDGAMMARAMP& ramp);
   void RecordCooperativeLevel(vcl::HWND window, std::uint32_t flags);
   void RecordMode(const Mode& mode);

@@ -135,8 +135,12 @@ Frame ControlPanel::Shown() const {
 }
 
 void ControlPanel::RecordShown(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
-                               std::int32_t pitch) {
+                               std::int32_t pitch, const std::vector<RECT>* changed) {
   std::lock_guard lock(mutex_);
+  if (changed)
+    shown_.changed.assign(changed->begin(), changed->end());
+  else
+    shown_.changed.assign(1, RECT{0, 0, width, height});
   // Same size as last time (every frame but the first): the copy reuses the vector's memory.
   shown_.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   shown_.width = width;
@@ -200,9 +204,9 @@ class MemoryChain final : public Chain {
   View Front() override { return View{front_.data(), width_, height_, width_}; }
   View Back() override { return View{back_.data(), width_, height_, width_}; }
 
-  HRESULT Flip() override {
+  HRESULT Flip(const std::vector<RECT>* changed) override {
     front_.swap(back_);
-    memory::Control().RecordShown(front_.data(), width_, height_, width_);
+    memory::Control().RecordShown(front_.data(), width_, height_, width_, changed);
     return DD_OK;
   }
 

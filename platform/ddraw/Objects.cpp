@@ -1,11 +1,16 @@
 // The display object and the surfaces both backends hand out. A surface is 32-bit memory; the
 // backend's Device and Chain decide where the flipping chain lives, how a flip is shown and when
 // memory counts as lost. Flip is one step of the frame cycle described in engine/KssFrame.cpp.
+// Drawing on the back buffer goes through its FrameLedger, which does only the pixel work whose
+// result is not already there and tells the flip what changed; every other surface is drawn
+// directly and carries a content version that names its pixels in the ledger's lists.
 #include <atomic>
 #include <new>
 #include <vector>
 
+#include "platform/ddraw/Backend.h"
 #include "platform/ddraw/Device.h"
+#include "platform/ddraw/FrameLedger.h"
 #include "platform/gdi/Gdi.h"
 
 namespace ddraw::detail {
@@ -16,6 +21,10 @@ using memory::Op;
 
 constexpr std::int32_t kMaxSide = 16384;
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;  // 256 MB of pixels
+
+// Content versions: every change of a surface's pixels takes a new one, unique in the process.
+std::atomic<std::uint64_t> g_versions{0};
+std::uint64_t NewVersion() { return ++g_versions; }
 
 class Surface;
 
@@ -35,8 +44,9 @@ class GammaControl final : public IDirectDrawGammaControl {
 class Surface final : public IDirectDrawSurface {
  public:
   // A surface of the flipping chain.
-  Surface(std::shared_ptr<Device> device, Kind kind, std::shared_ptr<Chain> chain)
-      : device_(std::move(device)), kind_(kind), chain_(std::move(chain)) {
+  Surface(std::shared_ptr<Device> device, Kind kind, std::shared_ptr<Chain> chain,
+          std::shared_ptr<FrameLedger> ledger)
+      : device_(std::move(device)), kind_(kind), chain_(std::move(chain)), ledger_(std::move(ledger)) {
     device_->CountSurface(1);
   }
   // An off-screen surface; throws std::bad_alloc when there is no memory for it.
@@ -64,7 +74,11 @@ class Surface final : public IDirectDrawSurface {
     if ((target != nullptr && target != back_) || (flags & ~DDFLIP_WAIT) != 0) return DDERR_INVALIDPARAMS;
     if (chain_->Lost()) return DDERR_SURFACELOST;
     if (Busy() || back_->Busy()) return DDERR_SURFACEBUSY;
-    return chain_->Flip();
+    if (!ledger_) return chain_->Flip(nullptr);
+    const View drawn = chain_->Back();
+    const HRESULT hr = chain_->Flip(&ledger_->Finish(drawn, chain_->Front()));
+    if (hr == DD_OK) ledger_->Commit(drawn);
+    return hr;
   }
 
   HRESULT Blt(const RECT* dst, IDirectDrawSurface* src, const RECT* srcRect, std::uint32_t flags,
@@ -81,7 +95,10 @@ class Surface final : public IDirectDrawSurface {
     if (!Inside(r, here.width, here.height)) return DDERR_INVALIDRECT;
     View view;
     if (HRESULT hr = BeginWrite(&view); hr != DD_OK) return hr;
-    detail::Fill(view, r, fx->dwFillColor);
+    if (Ledgered())
+      ledger_->Fill(view, chain_->Front(), r, fx->dwFillColor);
+    else
+      detail::Fill(view, r, fx->dwFillColor);
     EndWrite();
     return DD_OK;
   }
@@ -107,10 +124,20 @@ class Surface final : public IDirectDrawSurface {
     View view;
     if (HRESULT hr = BeginWrite(&view); hr != DD_OK) return hr;
     const View read = source == this ? view : from;
-    if (keyed)
-      CopyKeyed(view, x, y, read, r, source->key_);
-    else
-      Copy(view, x, y, read, r);
+    if (Ledgered() && source->kind_ == Kind::Offscreen) {
+      ledger_->Blit(view, chain_->Front(), x, y, FrameLedger::Source{from, source->version_.load()}, r, keyed,
+                    source->key_);
+    } else {
+      // From the flipping chain itself: what it reads and writes must first be the frame as drawn.
+      if (Ledgered()) {
+        if (source == this) ledger_->Write(view, chain_->Front(), r);
+        ledger_->Write(view, chain_->Front(), to);
+      }
+      if (keyed)
+        CopyKeyed(view, x, y, read, r, source->key_);
+      else
+        Copy(view, x, y, read, r);
+    }
     EndWrite();
     return DD_OK;
   }
@@ -123,9 +150,16 @@ class Surface final : public IDirectDrawSurface {
   HRESULT Restore() override {
     if (HRESULT hr = device_->Check(Op::Restore, Target()); hr != DD_OK) return hr;
     if (Busy()) return DDERR_SURFACEBUSY;
-    if (kind_ != Kind::Offscreen) return chain_->Restore();
+    if (kind_ != Kind::Offscreen) {
+      const HRESULT hr = chain_->Restore();
+      if (ledger_) ledger_->Forget();
+      return hr;
+    }
     const std::uint64_t now = device_->OffscreenEpoch();
-    if (epoch_.exchange(now) != now) device_->Undefined(own_);
+    if (epoch_.exchange(now) != now) {
+      device_->Undefined(own_);
+      version_ = NewVersion();
+    }
     return DD_OK;
   }
 
@@ -140,6 +174,10 @@ class Surface final : public IDirectDrawSurface {
     if (HRESULT hr = BeginWrite(&view); hr != DD_OK) return hr;
     dc_ = gdi::DC{};
     dc_.bits = gdi::Bits{view.pixels, view.width, view.height, view.pitch};
+    if (Ledgered()) {
+      dc_.beforeWrite = &Surface::BeforeDcWrite;
+      dc_.context = this;
+    }
     dcOut_ = true;
     *dc = &dc_;
     return DD_OK;
@@ -176,6 +214,7 @@ class Surface final : public IDirectDrawSurface {
     if (!Inside(r, here.width, here.height)) return DDERR_INVALIDRECT;
     View view;
     if (HRESULT hr = BeginWrite(&view); hr != DD_OK) return hr;
+    if (Ledgered()) ledger_->Write(view, chain_->Front(), r);
     Describe(desc, view);
     desc->lpSurface = view.Row(r.top) + r.left;
     locked_ = true;
@@ -226,6 +265,12 @@ class Surface final : public IDirectDrawSurface {
   }
 
   bool Busy() const { return locked_ || dcOut_; }
+  bool Ledgered() const { return kind_ == Kind::Back && ledger_ != nullptr; }
+  // The text layer is about to write r of the back buffer through our context.
+  static void BeforeDcWrite(void* context, const RECT& r) {
+    auto* self = static_cast<Surface*>(context);
+    self->ledger_->Write(self->Pixels(), self->chain_->Front(), r);
+  }
   bool Lost() { return kind_ == Kind::Offscreen ? epoch_ != device_->OffscreenEpoch() : chain_->Lost(); }
 
   View Pixels() {
@@ -237,11 +282,16 @@ class Surface final : public IDirectDrawSurface {
     return own_;
   }
   HRESULT BeginWrite(View* view) {
-    if (kind_ == Kind::Primary) return chain_->BeginFrontWrite(view);
+    if (kind_ != Kind::Back) version_ = NewVersion();
+    if (kind_ == Kind::Primary) {
+      if (ledger_) ledger_->Forget();  // the newest frame is no longer the one the ledger made
+      return chain_->BeginFrontWrite(view);
+    }
     *view = Pixels();
     return DD_OK;
   }
   void EndWrite() {
+    if (kind_ != Kind::Back) version_ = NewVersion();
     if (kind_ == Kind::Primary) chain_->EndFrontWrite();
   }
 
@@ -267,6 +317,8 @@ class Surface final : public IDirectDrawSurface {
   std::shared_ptr<Device> device_;
   Kind kind_;
   std::shared_ptr<Chain> chain_;
+  std::shared_ptr<FrameLedger> ledger_;  // the chain's, when drawing on the back buffer is ledgered
+  std::atomic<std::uint64_t> version_{NewVersion()};
   Surface* back_ = nullptr;  // the primary's back buffer, one reference held
   std::vector<std::uint32_t> memory_;
   View own_;
@@ -366,8 +418,10 @@ class Display final : public IDirectDraw {
     Surface* primary = nullptr;
     Surface* back = nullptr;
     try {
-      primary = new Surface(device_, Kind::Primary, chain);
-      back = new Surface(device_, Kind::Back, chain);
+      std::shared_ptr<FrameLedger> ledger;
+      if (FrameLedgerOn()) ledger = std::make_shared<FrameLedger>(width_, height_);
+      primary = new Surface(device_, Kind::Primary, chain, ledger);
+      back = new Surface(device_, Kind::Back, chain, ledger);
     } catch (const std::bad_alloc&) {
       if (primary) primary->Release();
       return DDERR_OUTOFMEMORY;

@@ -22,8 +22,8 @@ class SdlChain final : public Chain {
   View Front() override { return ViewOf(presenter_->Front()); }
   View Back() override { return ViewOf(presenter_->Back()); }
 
-  HRESULT Flip() override {
-    switch (presenter_->Flip()) {
+  HRESULT Flip(const std::vector<RECT>* changed) override {
+    switch (presenter_->Flip(changed)) {
       case sdl::Presenter::FlipResult::Done: return DD_OK;
       case sdl::Presenter::FlipResult::Busy: return DDERR_WASSTILLDRAWING;
       case sdl::Presenter::FlipResult::Closed: break;

@@ -18,7 +18,22 @@ struct Box {
     return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
             std::min(bottom, o.bottom)};
   }
+  // The smallest box holding both (an empty one adds nothing).
+  Box Join(const Box& o) const {
+    if (o.Empty()) return *this;
+    if (Empty()) return o;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
+  }
 };
+
+// Tells the context's surface which pixels are about to be written.
+void Announce(const DC& dc, const Box& box) {
+  if (!dc.beforeWrite || box.Empty()) return;
+  dc.beforeWrite(dc.context, ddraw::RECT{static_cast<std::int32_t>(box.left), static_cast<std::int32_t>(box.top),
+                                         static_cast<std::int32_t>(box.right),
+                                         static_cast<std::int32_t>(box.bottom)});
+}
 
 bool Usable(const Bits& b) {
   return b.pixels && b.width > 0 && b.height > 0 && b.pitch >= b.width;
@@ -57,10 +72,15 @@ void Fill(const Bits& bits, const Box& box, std::uint32_t pixel) {
   }
 }
 
+// With `ink` given, nothing is drawn: the box the glyph would write is added to *ink.
 void DrawGlyph(const Bits& bits, const Glyph& g, std::int64_t x, std::int64_t y, const Box& area,
-               std::uint32_t pixel) {
+               std::uint32_t pixel, Box* ink) {
   const Box box = Box{x, y, x + g.width, y + g.rows}.Meet(area);
   if (box.Empty()) return;
+  if (ink) {
+    *ink = ink->Join(box);
+    return;
+  }
   for (std::int64_t py = box.top; py < box.bottom; ++py) {
     const std::uint8_t* src = g.coverage + (py - y) * g.width;
     std::uint32_t* row = PixelAt(bits, 0, py);
@@ -93,13 +113,13 @@ std::int64_t DirectWidth(const Font& font, const char* text, std::size_t length)
 // Printable ASCII, glyph by glyph. Advances are never negative, so once the pen is past the area
 // by the widest left bearing nothing further along can reach into it.
 void DrawDirect(const Bits& bits, const Font& font, std::int64_t x, std::int64_t baseline, const char* text,
-                std::size_t length, const Box& area, std::uint32_t pixel, const int* dx) {
+                std::size_t length, const Box& area, std::uint32_t pixel, const int* dx, Box* ink) {
   std::int64_t pen = x;
   for (std::size_t i = 0; i < length; ++i) {
     if (!dx && pen + font.DirectMinLeft() >= area.right) break;
     const Glyph& g = font.DirectGlyph(text[i]);
     if (g.rows > 0 && pen + font.DirectMaxRight() > area.left)
-      DrawGlyph(bits, g, pen + g.left, baseline - g.top, area, pixel);
+      DrawGlyph(bits, g, pen + g.left, baseline - g.top, area, pixel, ink);
     pen += dx ? dx[i] : g.advance;
   }
 }
@@ -107,26 +127,26 @@ void DrawDirect(const Bits& bits, const Font& font, std::int64_t x, std::int64_t
 // A shaped text. Only the glyphs that can reach into the area are visited: the pens never go
 // back, so the first one is found by halving and the walk ends past the area's right edge.
 void DrawLayout(const Bits& bits, const Layout& layout, std::int64_t x, std::int64_t baseline,
-                const Box& area, std::uint32_t pixel) {
+                const Box& area, std::uint32_t pixel, Box* ink) {
   const auto& glyphs = layout.glyphs;
   auto it = std::partition_point(glyphs.begin(), glyphs.end(), [&](const PlacedGlyph& p) {
     return x + p.pen + layout.inkHigh <= area.left;
   });
   for (; it != glyphs.end() && x + it->pen + layout.inkLow < area.right; ++it)
-    DrawGlyph(bits, *it->glyph, x + it->x + it->glyph->left, baseline + it->y - it->glyph->top, area, pixel);
+    DrawGlyph(bits, *it->glyph, x + it->x + it->glyph->left, baseline + it->y - it->glyph->top, area, pixel, ink);
 }
 
 // A shaped text with the caller's advance for each byte: a glyph stands where the advances of the
 // bytes before its character put it, moved as shaping moved it within its cluster.
 void DrawLayoutSpaced(const Bits& bits, const Layout& layout, std::int64_t x, std::int64_t baseline,
-                      const Box& area, std::uint32_t pixel, const int* dx) {
+                      const Box& area, std::uint32_t pixel, const int* dx, Box* ink) {
   std::size_t upTo = 0;
   std::int64_t sum = 0;
   for (const PlacedGlyph& p : layout.glyphs) {
     if (p.cluster < upTo) upTo = 0, sum = 0;  // a right-to-left run goes back
     while (upTo < p.cluster) sum += dx[upTo++];
     DrawGlyph(bits, *p.glyph, x + sum + (p.x - p.pen) + p.glyph->left, baseline + p.y - p.glyph->top, area,
-              pixel);
+              pixel, ink);
   }
 }
 
@@ -143,22 +163,32 @@ bool Draw(DC& dc, int x, int y, const char* text, std::size_t length, const Box*
   const bool direct = Font::Direct(text, length);
   std::shared_ptr<const Layout> layout;
   if (!direct && !(layout = font->LayoutOf(text, length))) return false;
+  Box fill;
   if (dc.bkMode == OPAQUE) {
     const std::int64_t width = dx       ? SpacedWidth(dx, length)
                                : direct ? DirectWidth(*font, text, length)
                                         : layout->width;
     const Box cell{x, y, x + width, static_cast<std::int64_t>(y) + font->CellHeight()};
-    const Box fill = cell.Meet(area);
-    if (!fill.Empty()) Fill(dc.bits, fill, PixelFromColor(dc.bkColor));
+    fill = cell.Meet(area);
   }
   const std::uint32_t pixel = PixelFromColor(dc.textColor);
   const std::int64_t baseline = static_cast<std::int64_t>(y) + font->Ascent();
-  if (direct)
-    DrawDirect(dc.bits, *font, x, baseline, text, length, area, pixel, dx);
-  else if (dx)
-    DrawLayoutSpaced(dc.bits, *layout, x, baseline, area, pixel, dx);
-  else
-    DrawLayout(dc.bits, *layout, x, baseline, area, pixel);
+  const auto glyphs = [&](Box* ink) {
+    if (direct)
+      DrawDirect(dc.bits, *font, x, baseline, text, length, area, pixel, dx, ink);
+    else if (dx)
+      DrawLayoutSpaced(dc.bits, *layout, x, baseline, area, pixel, dx, ink);
+    else
+      DrawLayout(dc.bits, *layout, x, baseline, area, pixel, ink);
+  };
+  if (dc.beforeWrite) {
+    // The same walk once without drawing, to say exactly where the text will go.
+    Box ink = fill;
+    glyphs(&ink);
+    Announce(dc, ink);
+  }
+  if (!fill.Empty()) Fill(dc.bits, fill, PixelFromColor(dc.bkColor));
+  glyphs(nullptr);
   return true;
 }
 
@@ -238,6 +268,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!Inside(dc, x, y)) return CLR_INVALID;
+  Announce(*dc, Box{x, y, static_cast<std::int64_t>(x) + 1, static_cast<std::int64_t>(y) + 1});
   std::uint32_t* p = PixelAt(dc->bits, x, y);
   *p = (*p & 0xFF000000u) | PixelFromColor(color);
   return color & 0x00FFFFFF;

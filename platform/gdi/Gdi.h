@@ -36,6 +36,11 @@ struct DC {
   COLORREF textColor = 0;
   int bkMode = OPAQUE;
   COLORREF bkColor = RGB(255, 255, 255);
+  // When set, called with the pixels a drawing call is about to write (exactly the box of its ink,
+  // cut to the memory and the clip), before it writes them: the surface may first bring them up
+  // to date (the back buffer's ledger does).
+  void (*beforeWrite)(void* context, const ddraw::RECT& pixels) = nullptr;
+  void* context = nullptr;
 };
 using HDC = DC*;
 

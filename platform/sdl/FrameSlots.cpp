@@ -1,25 +1,38 @@
 // The frame buffers' states and their changes, each under the one lock.
 #include "platform/sdl/FrameSlots.h"
 
+#include <algorithm>
 #include <new>
+
+#include "platform/sdl/PresentCounts.h"
 
 namespace sdl {
 
-bool FrameSlots::Reset(std::size_t n) {
+bool FrameSlots::Reset(std::int32_t width, std::int32_t height) {
   std::lock_guard lock(mutex_);
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   try {
     for (Slot& s : slots_) s.pixels.assign(n, 0);  // black until the first frame
+    width_ = width;
+    height_ = height;
+    tilesX_ = (width + kTile - 1) / kTile;
+    tilesY_ = (height + kTile - 1) / kTile;
+    gathered_.assign(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0);
+    taken_.clear();
+    taken_.reserve(gathered_.size());  // at most one run a tile
   } catch (const std::bad_alloc&) {
     for (Slot& s : slots_) s.pixels = {};
     return false;
   }
-  for (Slot& s : slots_) s.state = State::Free;
+  for (Slot& s : slots_) s.state = State::Free, s.cycle = false;
+  owner_ = std::this_thread::get_id();
   back_ = 0;
   slots_[0].state = State::Drawing;
   ready_ = front_ = 1;  // a black screen is the first thing shown
   slots_[1].state = State::Ready;
   pending_ = -1;
   showing_ = -1;
+  gatheredAnywhere_ = takenAnywhere_ = true;
   return true;
 }
 
@@ -45,12 +58,23 @@ std::uint32_t* FrameSlots::Front() {
   return front_ >= 0 ? slots_[front_].pixels.data() : nullptr;
 }
 
-FlipResult FrameSlots::Flip() {
+FlipResult FrameSlots::Flip(const std::vector<ddraw::RECT>* changed) {
   std::lock_guard lock(mutex_);
   if (closed_) return FlipResult::Closed;
   if (back_ < 0) return FlipResult::Closed;
   const int next = FreeSlot();
   if (next < 0) return FlipResult::Busy;
+  slots_[back_].cycle = std::this_thread::get_id() != owner_;
+  if (!changed) {
+    gatheredAnywhere_ = true;
+  } else if (!gatheredAnywhere_) {
+    for (const ddraw::RECT& r : *changed) {
+      const std::int32_t x0 = std::max(r.left, 0) / kTile, x1 = (std::min(r.right, width_) + kTile - 1) / kTile;
+      const std::int32_t y0 = std::max(r.top, 0) / kTile, y1 = (std::min(r.bottom, height_) + kTile - 1) / kTile;
+      for (std::int32_t ty = y0; ty < y1; ++ty)
+        for (std::int32_t tx = x0; tx < x1; ++tx) gathered_[static_cast<std::size_t>(ty) * tilesX_ + tx] = 1;
+    }
+  }
   Publish(back_);
   slots_[next].state = State::Drawing;
   back_ = next;
@@ -65,6 +89,7 @@ std::uint32_t* FrameSlots::BeginFrontWrite() {
   // The copy is made under the lock: the front could otherwise be replaced and recycled meanwhile.
   // Drawing on the front is rare (never per frame), so the frame thread seldom waits for it.
   slots_[slot].pixels = slots_[front_].pixels;
+  slots_[slot].cycle = false;
   slots_[slot].state = State::Drawing;
   pending_ = slot;
   return slots_[slot].pixels.data();
@@ -73,6 +98,7 @@ std::uint32_t* FrameSlots::BeginFrontWrite() {
 bool FrameSlots::EndFrontWrite() {
   std::lock_guard lock(mutex_);
   if (pending_ < 0) return false;
+  gatheredAnywhere_ = true;  // drawn outside the frame cycle: no one says where
   Publish(pending_);
   pending_ = -1;
   return true;
@@ -84,15 +110,54 @@ int FrameSlots::Take() {
   if (take >= 0) {
     slots_[take].state = State::Taking;
     ready_ = -1;
+    // Runs of changed tiles, a row at a time; the next take starts from none.
+    taken_.clear();
+    takenAnywhere_ = gatheredAnywhere_;
+    for (std::int32_t ty = 0; ty < tilesY_ && !takenAnywhere_; ++ty) {
+      std::uint8_t* row = gathered_.data() + static_cast<std::size_t>(ty) * tilesX_;
+      for (std::int32_t tx = 0; tx < tilesX_;) {
+        if (!row[tx]) {
+          ++tx;
+          continue;
+        }
+        std::int32_t end = tx;
+        while (end < tilesX_ && row[end]) row[end++] = 0;
+        const ddraw::RECT run{tx * kTile, ty * kTile, std::min(end * kTile, width_),
+                              std::min((ty + 1) * kTile, height_)};
+        // A run under one with the same columns joins it (looked for where the row above ends).
+        bool joined = false;
+        for (std::size_t k = taken_.size(), looked = 0; k-- > 0 && looked < 64 && !joined; ++looked) {
+          ddraw::RECT& above = taken_[k];
+          if (above.left == run.left && above.right == run.right && above.bottom == run.top) {
+            above.bottom = run.bottom;
+            joined = true;
+          }
+        }
+        if (!joined) taken_.push_back(run);  // within the reserve: at most one run a tile
+        tx = end;
+      }
+    }
+    std::fill(gathered_.begin(), gathered_.end(), 0);
+    gatheredAnywhere_ = false;
   }
   return take;
 }
 
+bool FrameSlots::TakenChanges(const std::vector<ddraw::RECT>** changed) const {
+  *changed = &taken_;
+  return !takenAnywhere_;
+}
+
 void FrameSlots::Shown(int slot) {
-  std::lock_guard lock(mutex_);
-  if (showing_ >= 0) slots_[showing_].state = State::Free;
-  slots_[slot].state = State::Showing;
-  showing_ = slot;
+  bool cycle = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (showing_ >= 0) slots_[showing_].state = State::Free;
+    slots_[slot].state = State::Showing;
+    showing_ = slot;
+    cycle = slots_[slot].cycle;
+  }
+  counts::FrameShown(cycle);
 }
 
 bool FrameSlots::Pending() const {

@@ -3,12 +3,18 @@
 // picture buffers, each in one state, changed only under one short lock (never held while drawing
 // or showing). The composing side draws on "drawing" and flips it to "ready"; the main thread takes
 // "ready", shows it and frees the one it showed before. A newer frame replaces a ready one never
-// shown. The frame cycle across the threads is described in engine/KssFrame.cpp.
+// shown. Each flip may say where its frame differs from the one flipped before; the regions of all
+// flips since the main thread last took a frame are gathered for it, so it knows where the frame
+// it takes differs from the one it shows. The frame cycle across the threads is described in
+// engine/KssFrame.cpp.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include "platform/base/Types.h"
 
 namespace sdl {
 
@@ -16,9 +22,9 @@ enum class FlipResult { Done, Busy, Closed };
 
 class FrameSlots {
  public:
-  // Main thread: buffers of n pixels, all black; the first "ready" one is a black screen. False
-  // (and no buffers) when there is not the memory.
-  bool Reset(std::size_t n);
+  // Main thread: buffers of width × height pixels, all black; the first "ready" one is a black
+  // screen. False (and no buffers) when there is not the memory.
+  bool Reset(std::int32_t width, std::int32_t height);
   // Any thread: no further flips are taken.
   void Close() { closed_ = true; }
   bool Closed() const { return closed_.load(); }
@@ -27,7 +33,8 @@ class FrameSlots {
   std::uint32_t* Back();
   std::uint32_t* Front();
   // Hands the back buffer over as the newest frame; Busy while no buffer is free to draw on next.
-  FlipResult Flip();
+  // `changed`: where it differs from the frame flipped before it (none: anywhere).
+  FlipResult Flip(const std::vector<ddraw::RECT>* changed = nullptr);
   // A copy of the front to draw on (nullptr while no buffer is free), published by EndFrontWrite
   // (false when there was none).
   std::uint32_t* BeginFrontWrite();
@@ -36,6 +43,9 @@ class FrameSlots {
   // The main thread. Take: the newest ready frame, now being shown (-1: none). Shown: it is on the
   // screen, and the one shown before is free again. Showing: the one on the screen (-1: none).
   int Take();
+  // After Take: where the frame taken differs from the one taken before it (gathered from the
+  // flips in between); false when that is not known (then anywhere).
+  bool TakenChanges(const std::vector<ddraw::RECT>** changed) const;
   void Shown(int slot);
   int Showing() const { return showing_; }
   void ForgetShowing() { showing_ = -1; }
@@ -48,8 +58,12 @@ class FrameSlots {
   struct Slot {
     std::vector<std::uint32_t> pixels;
     State state = State::Free;
+    bool cycle = false;  // flipped on another thread than the one that made the buffers: the frame cycle's
   };
   static constexpr int kSlots = 5;  // drawing, ready, taking, showing, a copy-on-write of the front
+  // Changed regions are gathered between two takes in tiles of this many pixels square, so that
+  // any number of flips fits; a take hands them on as runs of tiles.
+  static constexpr std::int32_t kTile = 16;
 
   int FreeSlot() const;    // under mutex_
   void Publish(int slot);  // under mutex_
@@ -58,6 +72,12 @@ class FrameSlots {
   std::array<Slot, kSlots> slots_;
   int back_ = -1, front_ = -1, ready_ = -1, pending_ = -1;
   std::atomic<bool> closed_{false};
+  std::thread::id owner_;  // the thread that made the buffers (the main thread)
+  std::int32_t width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
+  std::vector<std::uint8_t> gathered_;  // tiles changed since the last take, under the lock
+  bool gatheredAnywhere_ = true;
+  std::vector<ddraw::RECT> taken_;  // main thread: the last take's regions
+  bool takenAnywhere_ = true;
   int showing_ = -1;  // main thread only (its state changes under the lock)
 };
 

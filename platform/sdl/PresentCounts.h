@@ -7,6 +7,8 @@
 namespace sdl::counts {
 
 void Presented();  // a frame put on the screen (also times the first ones)
+// A new frame reached the screen; `cycle`: the frame cycle drew it on the frame thread.
+void FrameShown(bool cycle);
 void UploadedWhole();
 void Uploaded(std::uint64_t rows, std::uint64_t pixels);
 void Sent(std::uint64_t pixels);

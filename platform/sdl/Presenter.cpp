@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "platform/base/Failure.h"
@@ -71,6 +72,8 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
   std::shared_ptr<Presenter> p(new Presenter(window, renderer, owns));
   p->software_ = owns && DrawsIntoWindow(renderer);
   if (spanning) p->monitors_ = std::move(monitors);
+  // For side-by-side measurements: frames compared whole, other sizes scaled by the renderer.
+  p->compareOnly_ = std::getenv("SORVANTA_FULL_PRESENT") != nullptr;
   p->repaints_ = kSettle;
   window.Attach(p.get());
   sdl::Open().push_back(p.get());
@@ -134,18 +137,38 @@ bool Presenter::ChoosePath() {
   if (software_ && !surfaceFailed_) {
     int w = 0, h = 0;
     SDL_GetWindowSize(sdlWindow_, &w, &h);
-    if (w == width_ && h == height_) {
-      // Nothing to scale: the window's own pixels are drawn into, which a renderer on the window
-      // would own, so it goes first. The surface is asked for every time: SDL makes a new one
-      // after the window changed size.
+    // A window across several monitors shows the picture on each, and a host's window changes its
+    // size behind SDL's back: those take the renderer.
+    const bool foreign = (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_FOREIGN) != 0;
+    if ((w == width_ && h == height_) || (!compareOnly_ && monitors_.empty() && !foreign)) {
+      // The window's own pixels are drawn into (scaled when the window has another size), which a
+      // renderer on the window would own, so it goes first. The surface is asked for every time:
+      // SDL makes a new one after the window changed size.
       if (renderer_) DropRenderer();
       SDL_Surface* s = SDL_GetWindowSurface(sdlWindow_);
-      if (s && s->w == width_ && s->h == height_) {
+      const bool same = s && s->w == width_ && s->h == height_;
+      // Scaled pixels are written as 32-bit XRGB; another window format keeps the renderer.
+      const bool scalable = s && s->format->format == SDL_PIXELFORMAT_RGB888 && s->w > 0 && s->h > 0;
+      if (same || scalable) {
         if (s != surface_) surfaceValid_ = false;
-        surface_ = s;
-        return true;
+        if (!same && (s != surface_ || !scaled_ || s->w != scaledW_ || s->h != scaledH_)) {
+          surfaceValid_ = false;
+          scaledW_ = s->w;
+          scaledH_ = s->h;
+          try {
+            scaler_.Resize(width_, height_, s->w, s->h);
+          } catch (const std::bad_alloc&) {
+            surfaceFailed_ = true;
+            s = nullptr;
+          }
+        }
+        if (s) {
+          scaled_ = !same;
+          surface_ = s;
+          return true;
+        }
       }
-      if (!s) surfaceFailed_ = true;
+      if (!s || !scalable) surfaceFailed_ = true;
     }
   }
   surface_ = nullptr;
@@ -180,7 +203,7 @@ bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
     platform::ReportFailure("SetDisplayMode", "not enough memory for the frame buffers");
     return false;
   }
-  if (!frames_.Reset(n)) {
+  if (!frames_.Reset(width, height)) {
     platform::ReportFailure("SetDisplayMode", "not enough memory for the frame buffers");
     return false;
   }
@@ -201,8 +224,8 @@ std::uint32_t* Presenter::Back() { return frames_.Back(); }
 
 std::uint32_t* Presenter::Front() { return frames_.Front(); }
 
-Presenter::FlipResult Presenter::Flip() {
-  if (const FlipResult r = frames_.Flip(); r != FlipResult::Done) return r;
+Presenter::FlipResult Presenter::Flip(const std::vector<ddraw::RECT>* changed) {
+  if (const FlipResult r = frames_.Flip(changed); r != FlipResult::Done) return r;
   // A frame flipped on the main thread itself (the black one the display opens with) is shown at
   // once: the message loop may not run again until the whole set-up is done.
   if (vcl::Application().IsMainThread()) Present();

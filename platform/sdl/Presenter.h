@@ -1,10 +1,11 @@
 #pragma once
 // Shows the display's finished frames in a full-screen SDL window. Frames are composed in memory on
 // the frame thread; Flip hands the finished buffer over through a small mailbox (a short lock,
-// never a wait for the screen), and the main thread uploads what changed since the frame it
-// showed last, scaled and letter-boxed to the window, with the gamma ramp applied at scan-out.
-// Drawn by the processor (no graphics card) into a window of the picture's own size, the changed
-// regions are copied straight into the window's pixels and only they are sent to the screen.
+// never a wait for the screen) with the regions the frame changed, and the main thread uploads
+// what changed since the frame it showed last, scaled and letter-boxed to the window, with the
+// gamma ramp applied at scan-out. Drawn by the processor (no graphics card), the changed regions
+// go straight into the window's own pixels (scaled by Scaler where the window has another size)
+// and only they are sent to the screen; a new or resized window gets one whole frame.
 // The frame cycle across the threads is described in engine/KssFrame.cpp.
 //
 // The parts, each with one owner:
@@ -13,7 +14,9 @@
 //                   under its one short lock)
 //   GammaMap        the ramp as it is applied when a frame is shown (posted from any thread,
 //                   applied by the main thread)
-//   ChangedRegions  which regions of a frame changed since the one shown (pure functions)
+//   ChangedRegions  which regions of a frame changed since the one shown, by comparing them, for
+//                   frames whose flip did not say (pure functions)
+//   Scaler          the picture scaled into a window of another size, region by region
 //   PresenterShow   the upload of those regions and the two ways of showing a frame: through a
 //                   renderer's texture, or straight into the window's own pixels (main thread)
 //   Presenter       opening, the picture's size, window events, and the order of the steps.
@@ -26,6 +29,7 @@
 #include "platform/base/Types.h"
 #include "platform/sdl/FrameSlots.h"
 #include "platform/sdl/GammaMap.h"
+#include "platform/sdl/Scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -69,7 +73,7 @@ class Presenter {
   // The composing side (the frame thread, or whoever draws).
   std::uint32_t* Back();
   std::uint32_t* Front();
-  FlipResult Flip();
+  FlipResult Flip(const std::vector<ddraw::RECT>* changed = nullptr);
   // A copy of the front to draw on (nullptr while no buffer is free), shown by EndFrontWrite.
   std::uint32_t* BeginFrontWrite();
   void EndFrontWrite();
@@ -105,6 +109,8 @@ class Presenter {
   void FitRenderer();
   // PresenterShow.cpp: the upload of what changed, and the two ways of showing.
   void Upload(const std::uint32_t* now, const std::uint32_t* was);
+  // Into a window of another size: the window pixels that the regions reach (all: whole).
+  void UploadScaled(const std::uint32_t* now, bool whole);
   void UploadRect(const std::uint32_t* now, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
   // The rectangle r of now, mapped through the gamma table when map (into scratch_); its pitch.
   const std::uint32_t* Mapped(const std::uint32_t* now, const SDL_Rect& r, bool map, int* pitch);
@@ -141,6 +147,10 @@ class Presenter {
   // The monitors the window spans, in window coordinates, when there are several; each shows the
   // whole picture, letter-boxed.
   std::vector<SDL_Rect> monitors_;
+  Scaler scaler_;               // when the window's pixels have another size than the picture
+  bool scaled_ = false;         // the window's pixels are drawn through scaler_
+  int scaledW_ = 0, scaledH_ = 0;  // the window size scaler_ was made for
+  bool compareOnly_ = false;    // SORVANTA_FULL_PRESENT: the way frames were shown before (comparison)
 };
 
 }  // namespace sdl

@@ -2,11 +2,13 @@
 // through a renderer (the frame's changed regions go into a streaming texture, which is scaled and
 // letter-boxed to the window, or to each monitor when the window spans several, the ramp applied
 // by colour modulation or the table), or straight into the window's own pixels when SDL draws in
-// software and the window is the picture's size (the changed regions are copied, mapped through
-// the ramp, and only they are sent to the screen). The upload is the place to make faster; the
-// regions come from ChangedRegions.h.
+// software on one monitor (the changed regions are copied, or scaled by Scaler into a window of
+// another size, mapped through the ramp, and only they are sent to the screen). The regions are
+// the ones the flips handed over; a frame whose flip did not say is compared with the one shown
+// (ChangedRegions.h).
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/sdl/ChangedRegions.h"
@@ -69,10 +71,41 @@ void Presenter::Upload(const std::uint32_t* now, const std::uint32_t* was) {
     counts::UploadedWhole();
     return;
   }
+  const std::vector<ddraw::RECT>* changed = nullptr;
+  if (!compareOnly_ && frames_.TakenChanges(&changed)) {
+    for (const ddraw::RECT& r : *changed) {
+      const std::int32_t x0 = std::max(r.left, 0), y0 = std::max(r.top, 0);
+      const std::int32_t x1 = std::min(r.right, width_), y1 = std::min(r.bottom, height_);
+      if (x0 < x1 && y0 < y1) UploadRect(now, x0, y0, x1, y1);
+    }
+    return;
+  }
   ForEachChangedRegion(now, was, width_, height_,
                        [this, now](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
                          UploadRect(now, x0, y0, x1, y1);
                        });
+}
+
+void Presenter::UploadScaled(const std::uint32_t* now, bool whole) {
+  const std::uint8_t(*map)[256] = gamma_.Maps() ? gamma_.Table() : nullptr;
+  auto* pixels = static_cast<std::uint32_t*>(surface_->pixels);
+  const std::int32_t pitch = surface_->pitch / 4;
+  const auto scale = [&](const ddraw::RECT& w) {
+    if (w.left >= w.right || w.top >= w.bottom) return;
+    scaler_.Scale(now, pixels, pitch, w, map);
+    rects_.push_back(SDL_Rect{w.left, w.top, w.right - w.left, w.bottom - w.top});
+    counts::Uploaded(static_cast<std::uint64_t>(w.bottom - w.top),
+                     static_cast<std::uint64_t>(w.right - w.left) * static_cast<std::uint64_t>(w.bottom - w.top));
+  };
+  const std::vector<ddraw::RECT>* changed = nullptr;
+  if (!whole && frames_.TakenChanges(&changed) && changed->size() < rects_.capacity()) {
+    for (const ddraw::RECT& r : *changed) scale(scaler_.Reach(r));
+    return;
+  }
+  // The whole window: black around the picture, the picture scaled into its place.
+  for (std::int32_t y = 0; y < surface_->h; ++y) std::fill_n(pixels + static_cast<std::size_t>(y) * pitch, surface_->w, 0u);
+  scale(scaler_.Viewport());
+  counts::UploadedWhole();
 }
 
 bool Presenter::PresentWithRenderer(int take) {
@@ -116,10 +149,13 @@ bool Presenter::PresentToSurface(int take) {
     surfaceValid_ = false;
     return false;
   }
-  if (whole)
+  if (scaled_) {
+    if (whole || take >= 0) UploadScaled(frames_.Pixels(source), whole);
+  } else if (whole) {
     Upload(frames_.Pixels(source), nullptr);
-  else if (take >= 0)
+  } else if (take >= 0) {
     Upload(frames_.Pixels(take), frames_.Pixels(showing));
+  }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   surfaceValid_ = true;
   // After a change of the window the whole of it goes out again (see kSettle); otherwise only
@@ -128,7 +164,7 @@ bool Presenter::PresentToSurface(int take) {
   int rc = 0;
   if (whole || repaints_ > 0) {
     rc = SDL_UpdateWindowSurface(sdlWindow_);
-    sent = static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
+    sent = static_cast<std::uint64_t>(surface_->w) * static_cast<std::uint64_t>(surface_->h);
   } else if (!rects_.empty()) {
     rc = SDL_UpdateWindowSurfaceRects(sdlWindow_, rects_.data(), static_cast<int>(rects_.size()));
     for (const SDL_Rect& r : rects_)

@@ -23,15 +23,20 @@ void WakePump();
 std::uint32_t WakeEventType();
 void WakeSeen();
 
-// What the presenters have shown so far: frames put on the screen, and when the first one was,
-// in milliseconds since the program started (negative while none has been).
-// MarkStats notes a moment (the end of the show's set-up): the first frame shown after it is
-// timed too.
+// What the presenters have shown so far: presents (new frames and repaints), and when the first
+// one was, in milliseconds since the program started (negative while none has been). MarkStats
+// notes a moment (the end of the show's set-up). The hearth: the first shown frame that the frame
+// cycle drew (flipped on the frame thread, not the black one the display opens with), the frames
+// it drew that were shown since, the intervals between them as they reached the screen (median
+// and 99th percentile) and the process's CPU time per such frame since the first.
 struct PresentStats {
   std::uint64_t presented = 0;
   double firstPresentMs = -1;
   double markMs = -1;
-  double firstAfterMarkMs = -1;
+  double firstHearthMs = -1;
+  std::uint64_t hearthFrames = 0;
+  double intervalMedianMs = -1, intervalP99Ms = -1;
+  double cpuPerFrameMs = -1;
 };
 PresentStats Stats();
 void MarkStats();

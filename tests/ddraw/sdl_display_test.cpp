@@ -18,6 +18,7 @@
 #include "platform/ddraw/Backend.h"
 #include "platform/sdl/EventPump.h"
 #include "platform/sdl/Presenter.h"
+#include "platform/sdl/Scaler.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"
 
@@ -131,8 +132,19 @@ class SdlDisplay : public ::testing::Test {
     EXPECT_EQ(ShownAt(600, 350, 0x204080), 0x204080u);
     after_ = sdl::Presenter::Counted();
     EXPECT_EQ(after_.fullUploads, before_.fullUploads);
-    EXPECT_EQ(after_.rowsUploaded - before_.rowsUploaded, 100u);
-    EXPECT_EQ(after_.pixelsUploaded - before_.pixelsUploaded, 200u * 100u);
+    // The flip names the block out to whole tiles of the back buffer's ledger (16 pixels); the
+    // window's pixels that those reach are uploaded (scaled, when the window has another size).
+    const RECT tiles{96, 288, 304, 400};
+    RECT reach = tiles;
+    if (!AtScreenSize()) {
+      sdl::Scaler scaler;
+      ASSERT_TRUE(scaler.Resize(w_, h_, screen_.Width(), screen_.Height()));
+      reach = scaler.Reach(tiles);
+    }
+    const auto rows = static_cast<std::uint64_t>(reach.bottom - reach.top);
+    EXPECT_EQ(after_.rowsUploaded - before_.rowsUploaded, rows);
+    EXPECT_EQ(after_.pixelsUploaded - before_.pixelsUploaded, rows * static_cast<std::uint64_t>(reach.right - reach.left));
+    blockPixels_ = rows * static_cast<std::uint64_t>(reach.right - reach.left);
 
     // An unchanged frame uploads nothing and still shows.
     FillBack(0x00204080);
@@ -186,6 +198,7 @@ class SdlDisplay : public ::testing::Test {
   XScreen screen_;
   int w_ = kW, h_ = kH;
   sdl::Presenter::Totals before_, after_;
+  std::uint64_t blockPixels_ = 0;  // window pixels the changed block reaches
   std::unique_ptr<vcl::TForm> form_;
   vcl::HWND window_ = nullptr;
   IDirectDraw* dd = nullptr;
@@ -374,7 +387,8 @@ TEST_F(SdlDisplayAtScreenSize, OnlyTheChangedBlockIsSent) {
   ShowsAChangedBlock();
   SDL_Window* w = sdl::Window::From(window_)->Get();
   EXPECT_EQ(SDL_GetRenderer(w), nullptr) << "drawn through a renderer";
-  EXPECT_EQ(after_.pixelsSent - before_.pixelsSent, 200u * 100u);
+  EXPECT_EQ(after_.pixelsSent - before_.pixelsSent, blockPixels_);
+  EXPECT_EQ(blockPixels_, 208u * 112u);
   // One to one, the block's edges are exact.
   struct Point {
     int x, y;
@@ -401,7 +415,8 @@ TEST_F(SdlDisplayAtScreenSize, OnlyTheChangedBlockIsSent) {
 
 TEST_F(SdlDisplayAtScreenSize, GammaRampDimsTheScreenNotThePicture) { GammaRampDims(); }
 
-// Once the window no longer has the picture's size, the picture is scaled to it again.
+// Once the window no longer has the picture's size, the picture is scaled to it (still straight
+// into the window's pixels).
 TEST_F(SdlDisplayAtScreenSize, AnotherWindowSizeScalesAgain) {
   FillBack(0x00204080);
   RECT block{0, 0, 100, 100};
@@ -425,7 +440,7 @@ TEST_F(SdlDisplayAtScreenSize, AnotherWindowSizeScalesAgain) {
   offX_ = offY_ = 0;
   EXPECT_EQ(ShownAt(50, 50, 0xFF0000), 0xFF0000u);
   EXPECT_EQ(ShownAt(300, 300, 0x204080), 0x204080u);
-  EXPECT_NE(SDL_GetRenderer(w), nullptr);
+  EXPECT_EQ(SDL_GetRenderer(w), nullptr) << "scaled straight into the window's pixels";
 
   // And back to the picture's size: drawn directly again.
   SDL_SetWindowSize(w, w_, h_);
