@@ -524,8 +524,8 @@ WriteResult WriteValues(std::string_view keyPath, std::span<const NamedValue> va
   }
   std::string unwritable;
   if (!WriteWhole(*where, fresh, &unwritable)) {
-    result.reason = unwritable.empty() ? std::string("it cannot be replaced: ") + std::strerror(errno)
-                                       : unwritable;
+    result.reason =
+        unwritable.empty() ? std::string("it cannot be replaced: ") + std::strerror(errno) : unwritable;
     return result;
   }
   result.written = true;
