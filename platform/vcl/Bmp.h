@@ -15,11 +15,7 @@ namespace vcl {
 
 // The same bounds as every other picture: each side at most 65535 pixels, at most 64 Mpixel.
 inline constexpr std::int64_t kMaxBmpSide = 65535;
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-inline constexpr std::int64_t kMaxBmpPixels = std::int64_t{4} * 1024 * 1024;  // as kMaxPicturePixels
-#else
 inline constexpr std::int64_t kMaxBmpPixels = std::int64_t{64} * 1024 * 1024;
-#endif
 
 // Decodes `data`; `name` names the picture in the error message.
 DecodedImage DecodeBmp(std::span<const unsigned char> data, std::string_view name);

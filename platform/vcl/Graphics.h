@@ -35,14 +35,7 @@ struct TPixels {
 
 // Bounds on every decoded picture and bitmap: each side at most 65535 pixels, at most 64 Mpixel.
 inline constexpr std::int32_t kMaxPictureSide = 65535;
-// The fuzzing build (FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION, preset "fuzz") allows 4 Mpixel, so
-// that a few hostile bytes claiming a huge picture cost the fuzzer milliseconds, not seconds, and a
-// slow input still stands out.
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{4} * 1024 * 1024;
-#else
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{64} * 1024 * 1024;
-#endif
 // True when a w × h picture is allowed (both sides positive and within the bounds above).
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 
