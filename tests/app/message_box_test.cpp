@@ -29,7 +29,10 @@ class MessageBox : public testing::Test {
   Child Start(const std::vector<std::string>& args) {
     std::vector<std::string> argv{SORVANTA_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
-    return Child(argv, {{"DISPLAY", x_.Name()}, {"SORVANTA_MESSAGEBOX", std::nullopt}});
+    // The box draws through fontconfig, whose lifetime caches are not ours (see the file).
+    return Child(argv, {{"DISPLAY", x_.Name()},
+                        {"SORVANTA_MESSAGEBOX", std::nullopt},
+                        {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
   }
   XServer x_;
 };
