@@ -96,6 +96,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
+    def handle_error(self, request, client_address):
+        pass  # a client that gave up (its time-out) is part of the plan, not news
+
 
 server = Server(("127.0.0.1", 0), Handler)
 with open(port_file + ".tmp", "w") as f:
