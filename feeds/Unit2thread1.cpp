@@ -1,7 +1,9 @@
 // The worker's loop, the refresh schedule and the two readers' fetches.
 #include "feeds/Unit2thread1.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include "feeds/Places.h"
@@ -15,19 +17,33 @@ constexpr std::int32_t kTimeOutMs = 5000;
 // RefreshCount passes this many minute changes before the next refresh.
 constexpr std::int32_t kRefreshMinutes = 30;
 
+// The wall clock. For soak runs only, SORVANTA_TEST_MINUTE_MS (a whole number of milliseconds,
+// 100 to 60000) makes a minute of the schedule that long, so the half-hourly refresh comes every
+// 30 such minutes; unset, out of range or not a number, a minute is a minute.
 class RealClock final : public FeedClock {
  public:
+  RealClock() {
+    if (const char* text = std::getenv("SORVANTA_TEST_MINUTE_MS")) {
+      char* end = nullptr;
+      const long ms = std::strtol(text, &end, 10);
+      if (end != text && *end == '\0' && ms >= 100 && ms <= 60000) minuteMs_ = ms;
+    }
+  }
   std::int64_t LocalMs() override {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    return ms + static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+    const std::int64_t localMs = ms + static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
+    return minuteMs_ == 60000 ? localMs : localMs * 60000 / minuteMs_;
   }
   bool Wait(std::int64_t ms, const std::function<bool(std::int64_t)>& waitOnThread) override {
-    return waitOnThread(ms);
+    return waitOnThread(minuteMs_ == 60000 ? ms : std::max<std::int64_t>(1, ms * minuteMs_ / 60000));
   }
+
+ private:
+  std::int64_t minuteMs_ = 60000;
 };
 
 bool Replied2xx(const http::TNMHTTP& client) {

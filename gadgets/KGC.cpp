@@ -1,5 +1,6 @@
 #include "gadgets/KGC.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/Kss.h"
@@ -72,7 +73,7 @@ void TKGC::DrawTimeText(std::string_view timeText, std::int32_t second) {
 
   // Each piece is placed by measuring everything before it, the colon included, so the pieces
   // line up as one text whether the colon shows or not.
-  std::memcpy(FPiece, hours.data(), hours.size());
+  std::copy(hours.begin(), hours.end(), FPiece);  // an empty piece may have no data at all
   std::size_t piece = hours.size();
   FPiece[piece++] = ':';
   const std::int32_t w1 = TextWidth(dc, {FPiece, piece});
@@ -81,11 +82,11 @@ void TKGC::DrawTimeText(std::string_view timeText, std::int32_t second) {
     const std::string_view suffix = Parse1(rest, "BEGIN", " ", minutes);
     Write(dc, L + d + w1, T, minutes);
     gdi::SetTextColor(dc, kSuffixColor);
-    std::memcpy(FPiece + piece, minutes.data(), minutes.size());
+    std::copy(minutes.begin(), minutes.end(), FPiece + piece);
     piece += minutes.size();
     const std::int32_t w2 = TextWidth(dc, {FPiece, piece});
     FPiece[0] = ' ';
-    std::memcpy(FPiece + 1, suffix.data(), suffix.size());
+    std::copy(suffix.begin(), suffix.end(), FPiece + 1);
     Write(dc, L + d + w2, T, {FPiece, suffix.size() + 1});
   } else {
     Write(dc, L + d + w1, T, rest);

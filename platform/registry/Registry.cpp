@@ -233,11 +233,33 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// True when `body` (the values as written) reads back as the same values. The TOML writer leaves
+// some names bare that must be quoted (a name holding an apostrophe or a tab, as a hand-edited file
+// may have): such a file would not read back, and the next reader would set the whole key aside.
+// A value such as nan is never equal to itself: then the written forms are compared.
+bool ReadsBack(const std::string& body, const toml::table& values) {
+  try {
+    const toml::table read = toml::parse(body);
+    if (read == values) return true;
+    std::ostringstream again;
+    again << read << '\n';
+    return again.str() == body;
+  } catch (const toml::parse_error&) {
+    return false;
+  }
+}
+
 // Replaces the key file as a whole: a reader sees the old file or the new one, never a part.
-bool WriteWhole(const Location& where, const toml::table& values) {
+// Nothing is written when the new text would not read back as `values`; `why` then says so.
+bool WriteWhole(const Location& where, const toml::table& values, std::string* why = nullptr) {
   std::ostringstream out;
-  out << kHeader << values << '\n';
-  const std::string text = out.str();
+  out << values << '\n';
+  if (!ReadsBack(out.str(), values)) {
+    if (why) *why = "a value name in it cannot be written back (edit the file by hand)";
+    errno = EINVAL;
+    return false;
+  }
+  const std::string text = kHeader + out.str();
   std::string temp = where.file.string() + ".tmp-XXXXXX";
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (fd.Get() < 0) return false;
@@ -500,8 +522,10 @@ WriteResult WriteValues(std::string_view keyPath, std::span<const NamedValue> va
     else
       fresh.insert_or_assign(name, vcl::Utf8FromAnsi(std::get<std::string>(value.data)));
   }
-  if (!WriteWhole(*where, fresh)) {
-    result.reason = std::string("it cannot be replaced: ") + std::strerror(errno);
+  std::string unwritable;
+  if (!WriteWhole(*where, fresh, &unwritable)) {
+    result.reason =
+        unwritable.empty() ? std::string("it cannot be replaced: ") + std::strerror(errno) : unwritable;
     return result;
   }
   result.written = true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace vcl {
@@ -51,7 +52,8 @@ DecodedImage DecodeBmp(std::span<const unsigned char> data, std::string_view nam
   const std::int64_t height = topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
   if (width <= 0 || height <= 0)
     return fail("the size " + std::to_string(width) + " x " + std::to_string(rawHeight) + " is invalid");
-  if (width > kMaxBmpSide || height > kMaxBmpSide || std::int64_t{width} * height > kMaxBmpPixels)
+  if (width > kMaxBmpSide || height > kMaxBmpSide || std::int64_t{width} * height > kMaxBmpPixels ||
+      !PictureSizeAllowed(width, height))
     return fail("the size " + std::to_string(width) + " x " + std::to_string(rawHeight) + " is too large");
   if (planes != 1) return fail(std::to_string(planes) + " planes are not supported");
   if (bits != 8 && bits != 24) return fail(std::to_string(bits) + " bits per pixel are not supported");

@@ -8,9 +8,20 @@
 
 namespace vcl {
 
+namespace {
+// The fuzzing build (FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION, preset "fuzz") allows 4 Mpixel, so
+// that a few hostile bytes claiming a huge picture cost the fuzzer milliseconds, not seconds, and a
+// really slow input still stands out.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr std::int64_t kAllowedPixels = std::int64_t{4} * 1024 * 1024;
+#else
+constexpr std::int64_t kAllowedPixels = kMaxPicturePixels;
+#endif
+}  // namespace
+
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-         width * height <= kMaxPicturePixels;
+         width * height <= kAllowedPixels;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,9 +17,9 @@
 
 namespace {
 
+using testing::Contains;
 using testsupport::Child;
 using testsupport::XServer;
-using testing::Contains;
 
 constexpr const char* kMissingLibrary = "MPR.DLL not found: cannot change password.\n";
 
@@ -29,7 +29,11 @@ class MessageBox : public testing::Test {
   Child Start(const std::vector<std::string>& args) {
     std::vector<std::string> argv{SORVANTA_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
-    return Child(argv, {{"DISPLAY", x_.Name()}, {"SORVANTA_MESSAGEBOX", std::nullopt}});
+    // The box draws through fontconfig, whose lifetime caches are not ours (see the file).
+    return Child(argv, {{"DISPLAY", x_.Name()},
+                        {"SORVANTA_MESSAGEBOX", std::nullopt},
+                        {"LSAN_OPTIONS",
+                         "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp:print_suppressions=0"}});
   }
   XServer x_;
 };
@@ -50,7 +54,8 @@ TEST_F(MessageBox, PasswordChangeBoxIsOwnedByItsWindowAndEveryWayOfClosingItWork
          x.SendClick(*ok, 10, 10);
        }},
       {"the window manager's close", [](XServer& x, Window box, Window) { x.SendDeleteWindow(box); }},
-      {"the owner's end", [](XServer& x, Window, Window owner) {
+      {"the owner's end",
+       [](XServer& x, Window, Window owner) {
          XDestroyWindow(x.Display(), owner);
          XSync(x.Display(), False);
        }},
@@ -64,7 +69,8 @@ TEST_F(MessageBox, PasswordChangeBoxIsOwnedByItsWindowAndEveryWayOfClosingItWork
     EXPECT_EQ(x_.TransientFor(*box), owner);
     EXPECT_THAT(x_.AtomList(*box, "_NET_WM_WINDOW_TYPE"),
                 Contains(XInternAtom(x_.Display(), "_NET_WM_WINDOW_TYPE_DIALOG", False)));
-    EXPECT_THAT(x_.AtomList(*box, "WM_PROTOCOLS"), Contains(XInternAtom(x_.Display(), "WM_DELETE_WINDOW", False)));
+    EXPECT_THAT(x_.AtomList(*box, "WM_PROTOCOLS"),
+                Contains(XInternAtom(x_.Display(), "WM_DELETE_WINDOW", False)));
     // A wrong key leaves the box where it is.
     x_.SendKey(*box, XK_a);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -114,7 +120,9 @@ TEST_F(MessageBox, ErrorsAreShownCaptionedWithTheApplicationTitle) {
 
 // The message is UTF-8 and drawn in its own scripts: the box shows exactly what the text layer draws.
 TEST_F(MessageBox, TextInAnyScriptIsDrawnAsWritten) {
-  const std::string handle = "Z\xC3\xBCrich \xE2\x80\x93 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC";
+  const std::string handle =
+      "Z\xC3\xBCrich \xE2\x80\x93 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE2\x80\x93 "
+      "\xE6\x9D\xB1\xE4\xBA\xAC";
   const std::string message = "'" + handle + "' is not a valid integer value";
   // What the box must show: the line drawn by the text layer on the box's face colour.
   gdi::DC measure;

@@ -27,7 +27,16 @@ std::string Failure(TNMHTTP& client, const std::string& url) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed memory in its quarantine to catch late uses; the memory measure is
+// about what the client keeps, so that is given back first.
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
 long ResidentKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_purge_allocator();
+#endif
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))

@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -216,6 +217,26 @@ TEST_F(Registry, AWriteKeepsTheOtherValuesOfTheFile) {
   // A value written under one type and then another takes the new type.
   reg.WriteString("Brightness", "bright");
   EXPECT_EQ(reg.ReadString("Brightness"), "bright");
+}
+
+// A hand-edited file may name a value with an apostrophe or a tab inside quotes. The TOML writer
+// would leave such a name bare, and the file it wrote would not read back: the next reader would set
+// the whole key aside. Such a write fails instead and the file stays as it was.
+TEST_F(Registry, AWriteThatCouldNotBeReadBackIsRefusedAndTheFileKept) {
+  const std::string names[] = {"\"Weather'Host\" = 'x'\n", "\"a\\tb\" = 1\n"};
+  for (const std::string& odd : names) {
+    const std::string text = "Brightness = 100\n" + odd;
+    WriteFile(ShowKeyFile(), text);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kShowKey, true)) << odd;
+    EXPECT_THROW(reg.WriteInteger("SoundVolume", 50), registry::ERegistryException) << odd;
+    const registry::NamedValue value{"SoundVolume", 50};
+    const auto result = registry::WriteValues(kShowKey, {&value, 1});
+    EXPECT_FALSE(result.written) << odd;
+    EXPECT_THAT(result.reason, testing::HasSubstr("cannot be written back")) << odd;
+    EXPECT_EQ(ReadFile(ShowKeyFile()), text) << odd;
+    EXPECT_EQ(reg.ReadInteger("Brightness"), 100) << odd;
+  }
 }
 
 TEST_F(Registry, ADamagedKeyFileIsKeptAsideAndTheKeyCountsAsMissing) {

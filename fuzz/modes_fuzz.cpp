@@ -1,0 +1,89 @@
+// libFuzzer target: the mode table and its arguments. The input is split at NUL bytes into up to
+// four arguments and handed to the entry point with runners that only record; the long options
+// are checked too. Whatever the arguments, the entry point runs at most one mode, returns 0 for a
+// mode (2 for an unknown long option) and shows a bad window handle as an error, never crashing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Modes.h"
+#include "platform/vcl/SysUtils.h"
+
+// The entry point's own modes are never run here: the runners below take their place, and the one
+// long option that reaches the network only records that it was asked for.
+namespace app {
+namespace {
+int gCheckFeeds = 0;
+}
+void RunShow() {
+  __builtin_trap();
+}
+void RunPreview(std::int32_t) {
+  __builtin_trap();
+}
+void RunConfiguration(std::uint32_t) {
+  __builtin_trap();
+}
+void RunPasswordChange(std::int32_t, const char*) {
+  __builtin_trap();
+}
+int RunCheckFeeds() {
+  ++gCheckFeeds;
+  return 0;
+}
+}  // namespace app
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ::setenv("SORVANTA_MESSAGEBOX", "stderr", 1);  // the error display as one line, no window
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args{"sorvanta"};
+  std::string current;
+  for (std::size_t i = 0; i < size && args.size() < 5; ++i) {
+    if (data[i] == 0) {
+      args.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(static_cast<char>(data[i]));
+    }
+  }
+  if (args.size() < 5 && size > 0) args.push_back(current);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int runs = 0;
+  app::ModeRunners recorder{[&] { ++runs; }, [&](std::int32_t) { ++runs; }, [&](std::uint32_t) { ++runs; },
+                            [&](std::int32_t) { ++runs; }};
+  const int before = app::gCheckFeeds;
+  const int result = app::Main(static_cast<int>(args.size()), argv.data(), recorder);
+  const std::string first = args.size() > 1 ? args[1] : "";
+  if (first.rfind("--", 0) == 0) {
+    if (runs != 0) __builtin_trap();
+    const bool check = first == "--check-feeds";
+    if ((app::gCheckFeeds - before) != (check ? 1 : 0) || result != (check ? 0 : 2)) __builtin_trap();
+    return 0;
+  }
+  if (result != 0 || runs > 1) __builtin_trap();
+  // The show needs no handle, so it always runs; a short first argument is always the show.
+  const app::Mode mode = app::ChooseMode(first);
+  if (mode == app::Mode::Show && runs != 1) __builtin_trap();
+  if (first.size() < 2 && mode != app::Mode::Show) __builtin_trap();
+  if (mode == app::Mode::Configuration && runs != 1) __builtin_trap();
+  // Preview and password change run exactly when argument 2 is a whole number.
+  if (mode == app::Mode::Preview || mode == app::Mode::PasswordChange) {
+    bool number = true;
+    try {
+      (void)vcl::StrToInt(args.size() > 2 ? args[2] : "");
+    } catch (const vcl::Exception&) {
+      number = false;
+    }
+    if (runs != (number ? 1 : 0)) __builtin_trap();
+  }
+  (void)app::ConfigurationOwner(first, args.size() > 2 ? args[2] : "");
+  return 0;
+}
