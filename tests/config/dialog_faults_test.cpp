@@ -154,7 +154,8 @@ TEST_F(DialogFaults, AFullDiskShowsTheErrorAndKeepsTheOldFile) {
     box = PressOk(form);
   }
   EXPECT_EQ(box.count, 1);
-  EXPECT_EQ(box.text.toStdString(), "Failed to set data for 'Brightness'");
+  // The specified message first; the file and the reason follow it.
+  EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'Brightness'\n", 0), 0u) << box.text.toStdString();
   EXPECT_FALSE(form.Confirmed());
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(ReadFile(ShowKeyFile()), before);
@@ -188,7 +189,8 @@ TEST_F(DialogFaults, AReadOnlySettingsFolderShowsTheErrorAndKeepsTheOldFile) {
   const SeenBox box = PressOk(form);
   if (mount_.empty()) fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(box.count, 1);
-  EXPECT_EQ(box.text.toStdString(), "Failed to set data for 'Brightness'");
+  // The specified message first; the file and the reason follow it.
+  EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'Brightness'\n", 0), 0u) << box.text.toStdString();
   EXPECT_FALSE(form.Confirmed());
   EXPECT_EQ(ReadFile(ShowKeyFile()), before);
 }
