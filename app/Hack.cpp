@@ -85,8 +85,10 @@ int RunHack(const HackTarget& target) {
   // The feed worker, told to end by ExitSaver, is gone before the form it was handed is. The host
   // gives its programs a second to end: a worker still caught in a request by then keeps the form
   // (it goes with the process) rather than holding the host up.
-  if (vcl::TThread::WaitForThreads(kWorkerWait)) form.reset();
-  else (void)form.release();
+  if (vcl::TThread::WaitForThreads(kWorkerWait))
+    form.reset();
+  else
+    (void)form.release();
   app.SetEventPump(nullptr);
   return 0;
 }

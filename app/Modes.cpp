@@ -45,7 +45,8 @@ std::uint32_t ConfigurationOwner(const std::string& firstArgument, const std::st
 ModeRunners StandardModes() {
   return ModeRunners{[] { RunShow(); }, [](std::int32_t h) { RunPreview(h); },
                      [](std::uint32_t owner) { RunConfiguration(owner); },
-                     [](std::int32_t h) { RunPasswordChange(h); }, [](const HackTarget& t) { return RunHack(t); }};
+                     [](std::int32_t h) { RunPasswordChange(h); },
+                     [](const HackTarget& t) { return RunHack(t); }};
 }
 
 int Main(int argc, char** argv) {

@@ -9,8 +9,8 @@ namespace app {
 
 namespace {
 // The platform's password-change entry point: provider name, owner window, two reserved values.
-using PwdChangePasswordProc = std::uint32_t (*)(const char* provider, std::uintptr_t owner, std::uint32_t reserved1,
-                                                std::uint32_t reserved2);
+using PwdChangePasswordProc = std::uint32_t (*)(const char* provider, std::uintptr_t owner,
+                                                std::uint32_t reserved1, std::uint32_t reserved2);
 constexpr const char* kCaption = "Screen saver";
 }  // namespace
 

@@ -52,8 +52,8 @@ void RunShow() {
                  "sorvanta: stats frames=%llu first_frame_ms=%.1f setup_ms=%.1f first_hearth_ms=%.1f "
                  "hearth_frames=%llu interval_median_ms=%.1f interval_p99_ms=%.1f cpu_per_frame_ms=%.3f\n",
                  static_cast<unsigned long long>(stats.presented), stats.firstPresentMs, stats.markMs,
-                 stats.firstHearthMs, static_cast<unsigned long long>(stats.hearthFrames), stats.intervalMedianMs,
-                 stats.intervalP99Ms, stats.cpuPerFrameMs);
+                 stats.firstHearthMs, static_cast<unsigned long long>(stats.hearthFrames),
+                 stats.intervalMedianMs, stats.intervalP99Ms, stats.cpuPerFrameMs);
   }
   app.MainForm = nullptr;
   // The feed worker, told to end by ExitSaver, is gone before the form it was handed is.

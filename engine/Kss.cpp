@@ -108,7 +108,8 @@ void TKss::OpenDirectDraw() {
     FDeviceGuid = ddraw::GUID{};
     if (EnumerateScreens() == ddraw::E_FAIL) Report("ERROR EnumerateScreens", false);
     const ddraw::GUID kept = FDeviceGuid;
-    if (ddraw::DirectDrawCreate(FDeviceKept ? &kept : nullptr, &FDD, nullptr) != ddraw::DD_OK || FDD == nullptr) {
+    if (ddraw::DirectDrawCreate(FDeviceKept ? &kept : nullptr, &FDD, nullptr) != ddraw::DD_OK ||
+        FDD == nullptr) {
       FDD = nullptr;
       Report("Error DirectDrawCreate on secondary monitor", true);
       return;
@@ -178,9 +179,13 @@ void TKss::CloseDirectDraw() {
   ReleaseRef(FDD);
 }
 
-void TKss::SetErrorResult(const std::string& Value) { FErrorResult = Value; }
+void TKss::SetErrorResult(const std::string& Value) {
+  FErrorResult = Value;
+}
 
-std::string TKss::GetErrorResult() const { return FErrorResult; }
+std::string TKss::GetErrorResult() const {
+  return FErrorResult;
+}
 
 void TKss::Report(const std::string& Text, bool CloseFirst) {
   SetErrorResult(Text);
@@ -188,7 +193,9 @@ void TKss::Report(const std::string& Text, bool CloseFirst) {
   if (OnError) OnError(this);
 }
 
-void TKss::HookIdle() { vcl::Application().OnIdle = IdleHook{this}; }
+void TKss::HookIdle() {
+  vcl::Application().OnIdle = IdleHook{this};
+}
 
 void TKss::UnhookIdle() {
   auto& app = vcl::Application();

@@ -132,7 +132,8 @@ class TKss : public vcl::TPanel {
   void UnhookIdle();
   void HookActivation();
   void UnhookAll();
-  static void TimerCallback(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t, std::uintptr_t);
+  static void TimerCallback(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t,
+                            std::uintptr_t);
   static int EnumerateCallback(ddraw::GUID* guid, const char* description, const char* name, void* context,
                                void* monitor);
   // The sprites on the owner form: release their surfaces (closing) or refill them (after a loss).

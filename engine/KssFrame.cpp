@@ -143,8 +143,10 @@ void TKss::ClearBackSurface() {
 void TKss::ClearAllSurface() {
   ddraw::DDBLTFX fx;
   fx.dwFillColor = 0;
-  if (FDDPRIM != nullptr) FDDPRIM->Blt(nullptr, nullptr, nullptr, ddraw::DDBLT_COLORFILL | ddraw::DDBLT_WAIT, &fx);
-  if (FDDBACK != nullptr) FDDBACK->Blt(nullptr, nullptr, nullptr, ddraw::DDBLT_COLORFILL | ddraw::DDBLT_WAIT, &fx);
+  if (FDDPRIM != nullptr)
+    FDDPRIM->Blt(nullptr, nullptr, nullptr, ddraw::DDBLT_COLORFILL | ddraw::DDBLT_WAIT, &fx);
+  if (FDDBACK != nullptr)
+    FDDBACK->Blt(nullptr, nullptr, nullptr, ddraw::DDBLT_COLORFILL | ddraw::DDBLT_WAIT, &fx);
 }
 
 void TKss::FlipSurfaces() {
@@ -203,8 +205,14 @@ void TKss::SetText(std::string& Field, const std::string& Value) {
   Field = Value;
 }
 
-void TKss::SetTestString(const std::string& Value) { SetText(FTestString, Value); }
-void TKss::SetTestString2(const std::string& Value) { SetText(FTestString2, Value); }
-void TKss::SetTestString3(const std::string& Value) { SetText(FTestString3, Value); }
+void TKss::SetTestString(const std::string& Value) {
+  SetText(FTestString, Value);
+}
+void TKss::SetTestString2(const std::string& Value) {
+  SetText(FTestString2, Value);
+}
+void TKss::SetTestString3(const std::string& Value) {
+  SetText(FTestString3, Value);
+}
 
 }  // namespace engine

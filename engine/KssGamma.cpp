@@ -41,7 +41,8 @@ void TKss::SetBrightnessEnabled(bool Value) {
   if ((caps.dwCaps2 & ddraw::DDCAPS2_PRIMARYGAMMA) == 0) return;
   FBrightnessEnabled = true;
   void* control = nullptr;
-  if (FDDPRIM->QueryInterface(ddraw::IID_IDirectDrawGammaControl, &control) != ddraw::DD_OK || control == nullptr) {
+  if (FDDPRIM->QueryInterface(ddraw::IID_IDirectDrawGammaControl, &control) != ddraw::DD_OK ||
+      control == nullptr) {
     FBrightnessEnabled = false;
     return;
   }

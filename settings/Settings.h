@@ -16,7 +16,8 @@ inline constexpr std::string_view kBrandName = "Korvane Software";
 inline constexpr std::string_view kSSName = "Sorvanta";
 // The aggregator's world-news feed at its current address (the older one answers with a single
 // "deprecated" item). Only a first run writes it; a stored address is never changed.
-inline constexpr std::string_view kDefaultRSS_Url = "https://news.google.com/rss/headlines/section/topic/WORLD?hl=en-US&gl=US&ceid=US:en";
+inline constexpr std::string_view kDefaultRSS_Url =
+    "https://news.google.com/rss/headlines/section/topic/WORLD?hl=en-US&gl=US&ceid=US:en";
 
 // "SOFTWARE\" + brand + "\" + screen saver name, under the current user's hive.
 std::string KeyPath(std::string_view brandName, std::string_view ssName);

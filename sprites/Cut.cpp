@@ -28,7 +28,8 @@ CutBlit BlitCut(ddraw::IDirectDrawSurface* back, ddraw::IDirectDrawSurface* sour
   if (!v.Draw) return {};
   // A frame that has no surface is refused as the display refuses a blit from nothing.
   if (!source) return {true, ddraw::DDERR_INVALIDPARAMS};
-  const ddraw::RECT rect{extent.left + h.First, extent.top + v.First, extent.left + h.End, extent.top + v.End};
+  const ddraw::RECT rect{extent.left + h.First, extent.top + v.First, extent.left + h.End,
+                         extent.top + v.End};
   ddraw::HRESULT result = back->BltFast(h.Dest, v.Dest, source, &rect, flags);
   for (int i = 0; result == ddraw::DDERR_WASSTILLDRAWING && i < kStillDrawingRetries; ++i)
     result = back->BltFast(h.Dest, v.Dest, source, &rect, flags);
@@ -37,19 +38,30 @@ CutBlit BlitCut(ddraw::IDirectDrawSurface* back, ddraw::IDirectDrawSurface* sour
 
 const char* BltErrorName(ddraw::HRESULT code) {
   switch (code) {
-    case ddraw::DDERR_UNSUPPORTED: return "DDERR_UNSUPPORTED";
-    case ddraw::DDERR_GENERIC: return "DDERR_GENERIC";
-    case ddraw::DDERR_INVALIDPARAMS: return "DERR_INVALIDPARAMS";
-    case ddraw::DDERR_EXCEPTION: return "DDERR_EXCEPTION";
-    case ddraw::DDERR_INVALIDOBJECT: return "DDERR_INVALIDOBJECT";
-    case ddraw::DDERR_INVALIDRECT: return "DDERR_INVALIDRECT";
-    case ddraw::DDERR_SURFACEBUSY: return "DDERR_SURFACEBUSY";
-    case ddraw::DDERR_NOBLTHW: return "DDERR_NOBLTHW";
-    default: return "";
+    case ddraw::DDERR_UNSUPPORTED:
+      return "DDERR_UNSUPPORTED";
+    case ddraw::DDERR_GENERIC:
+      return "DDERR_GENERIC";
+    case ddraw::DDERR_INVALIDPARAMS:
+      return "DERR_INVALIDPARAMS";
+    case ddraw::DDERR_EXCEPTION:
+      return "DDERR_EXCEPTION";
+    case ddraw::DDERR_INVALIDOBJECT:
+      return "DDERR_INVALIDOBJECT";
+    case ddraw::DDERR_INVALIDRECT:
+      return "DDERR_INVALIDRECT";
+    case ddraw::DDERR_SURFACEBUSY:
+      return "DDERR_SURFACEBUSY";
+    case ddraw::DDERR_NOBLTHW:
+      return "DDERR_NOBLTHW";
+    default:
+      return "";
   }
 }
 
-bool SurfaceSizeAllowed(std::int32_t width, std::int32_t height) { return vcl::PictureSizeAllowed(width, height); }
+bool SurfaceSizeAllowed(std::int32_t width, std::int32_t height) {
+  return vcl::PictureSizeAllowed(width, height);
+}
 
 ddraw::DDSURFACEDESC OffscreenDesc(std::int32_t width, std::int32_t height) {
   ddraw::DDSURFACEDESC desc{};

@@ -9,7 +9,9 @@ using namespace ddraw;
 
 TKIM::TKIM(vcl::TComponent* AOwner) : TSprite(AOwner) {}
 
-TKIM::~TKIM() { DropSurface(); }
+TKIM::~TKIM() {
+  DropSurface();
+}
 
 void TKIM::DropSurface() {
   if (FpSurface) {
@@ -103,7 +105,8 @@ void TKIM::DrawImageFunc() {
   if (!FKss) return Report("FDD==NULL");
   if (!FpSurface) return Report("eFpSurface==NULL");
   if (!FDDBACK) return Report("eFDDBACK==NULL");
-  const CutBlit blit = BlitCut(FDDBACK, FpSurface, FShowX, FShowY, FSrcRect, FBltFlags, FKss->Width(), FKss->Height());
+  const CutBlit blit =
+      BlitCut(FDDBACK, FpSurface, FShowX, FShowY, FSrcRect, FBltFlags, FKss->Width(), FKss->Height());
   if (!blit.Drawn) return;
   FResult = blit.Result;
   if (FResult == DD_OK) return;

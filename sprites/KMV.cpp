@@ -63,7 +63,8 @@ void TKMV::FillFrame(HDC dc, std::int32_t Index, vcl::TBitmap& scratch) {
   if (!source) return;
   const std::int64_t top = std::int64_t{Index} * FYOffsetFrame, bottom = top + FYOffsetFrame;
   if (bottom > INT32_MAX) return;
-  const vcl::TRect band = vcl::Rect(0, static_cast<std::int32_t>(top), Picture()->Width(), static_cast<std::int32_t>(bottom));
+  const vcl::TRect band =
+      vcl::Rect(0, static_cast<std::int32_t>(top), Picture()->Width(), static_cast<std::int32_t>(bottom));
   const vcl::TRect scratchRect = vcl::Rect(0, 0, scratch.Width(), scratch.Height());
   vcl::TCanvas* scratchCanvas = scratch.Canvas();
   if (source->Width() < band.Right || source->Height() < band.Bottom) {
@@ -147,7 +148,8 @@ void TKMV::SetTransparency(bool Value) {
   if (Value) {
     FBltFlags = DDBLTFAST_SRCCOLORKEY;
     const std::int32_t count = FCountFrame < kMaxFrames ? FCountFrame : kMaxFrames;
-    for (std::int32_t i = 0; i < count; ++i) DDSetColorKey(FpSurface[static_cast<std::size_t>(i)], gdi::CLR_INVALID, i);
+    for (std::int32_t i = 0; i < count; ++i)
+      DDSetColorKey(FpSurface[static_cast<std::size_t>(i)], gdi::CLR_INVALID, i);
     FTransparency = true;
   } else {
     FBltFlags = DDBLTFAST_NOCOLORKEY;
@@ -215,8 +217,10 @@ void TKMV::DrawImageFunc() {
   FKss = Engine();
   if (!FKss) return Report("FDD==NULL");
   // Only entries of the cut strip are ever read; any other NumberFrame names no surface.
-  IDirectDrawSurface* source = FNumberFrame >= 0 && FNumberFrame < FCountFrame ? Surface(FNumberFrame) : nullptr;
-  const CutBlit blit = BlitCut(FDDBACK, source, FShowX, FShowY, FSrcRect, FBltFlags, FKss->Width(), FKss->Height());
+  IDirectDrawSurface* source =
+      FNumberFrame >= 0 && FNumberFrame < FCountFrame ? Surface(FNumberFrame) : nullptr;
+  const CutBlit blit =
+      BlitCut(FDDBACK, source, FShowX, FShowY, FSrcRect, FBltFlags, FKss->Width(), FKss->Height());
   if (!blit.Drawn) return;
   FResult = blit.Result;
   if (FResult == DD_OK) return;

@@ -5,7 +5,9 @@
 
 namespace sprites {
 
-engine::TKss* TSprite::Engine() const { return dynamic_cast<engine::TKss*>(Parent()); }
+engine::TKss* TSprite::Engine() const {
+  return dynamic_cast<engine::TKss*>(Parent());
+}
 
 void TSprite::Report(std::string_view a, std::string_view b) {
   // assign/append reuse the text's storage: a sprite that fails every frame does not allocate anew.
@@ -23,9 +25,13 @@ std::int32_t TSprite::ToScreen(std::int32_t Value, bool Horizontal) {
                     : Scaled(Value, FKss->HeightScreen(), kDesignHeight);
 }
 
-void TSprite::SetShowX(std::int32_t Value) { FShowX = FStretching ? ToScreen(Value, true) : Value; }
+void TSprite::SetShowX(std::int32_t Value) {
+  FShowX = FStretching ? ToScreen(Value, true) : Value;
+}
 
-void TSprite::SetShowY(std::int32_t Value) { FShowY = FStretching ? ToScreen(Value, false) : Value; }
+void TSprite::SetShowY(std::int32_t Value) {
+  FShowY = FStretching ? ToScreen(Value, false) : Value;
+}
 
 bool TSprite::BorrowDisplay() {
   FKss = Engine();

@@ -9,8 +9,8 @@
 
 #include "platform/ddraw/Backend.h"
 #include "platform/sdl/Presenter.h"
-#include "platform/vcl/Forms.h"
 #include "platform/sdl/Video.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ void SetRamp(int step) {
   IDirectDrawGammaControl* gamma = nullptr;
   Screen()->prim->QueryInterface(IID_IDirectDrawGammaControl, reinterpret_cast<void**>(&gamma));
   DDGAMMARAMP ramp;
-  for (int i = 0; i < 256; ++i) ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<std::uint16_t>(i * step);
+  for (int i = 0; i < 256; ++i)
+    ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<std::uint16_t>(i * step);
   gamma->SetGammaRamp(0, &ramp);
   gamma->Release();
   sdl::Presenter::PresentAll();

@@ -22,7 +22,8 @@ std::string LongLine(std::size_t characters) {
   return line;
 }
 
-void SceneFrames(benchmark::State& state, const std::map<std::string, std::int32_t>& settings, bool longLine) {
+void SceneFrames(benchmark::State& state, const std::map<std::string, std::int32_t>& settings,
+                 bool longLine) {
   std::string dir = (std::filesystem::temp_directory_path() / "sorvanta-bench-XXXXXX").string();
   if (!::mkdtemp(dir.data())) {
     state.SkipWithError("no temporary folder");

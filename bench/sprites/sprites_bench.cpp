@@ -138,7 +138,8 @@ BENCHMARK(BM_DecodeJpegStrip182x22232)->Unit(benchmark::kMillisecond);
 
 // The bound: the same bytes copied with memcpy, row by row as a blit copies them.
 void BM_MemcpyRows(benchmark::State& state) {
-  const auto width = static_cast<std::size_t>(state.range(0)), height = static_cast<std::size_t>(state.range(1));
+  const auto width = static_cast<std::size_t>(state.range(0)),
+             height = static_cast<std::size_t>(state.range(1));
   std::vector<std::uint32_t> src(1024 * 768, 0x123456), dst(1024 * 768);
   for (auto _ : state) {
     for (std::size_t y = 0; y < height; ++y) std::memcpy(&dst[y * 1024], &src[y * 1024], width * 4);

@@ -110,9 +110,13 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
-std::string Utf8FromAnsi(std::string_view text) { return ValidUtf8(text); }
+std::string Utf8FromAnsi(std::string_view text) {
+  return ValidUtf8(text);
+}
 
-std::string AnsiFromUtf8(std::string_view text) { return ValidUtf8(text); }
+std::string AnsiFromUtf8(std::string_view text) {
+  return ValidUtf8(text);
+}
 
 std::optional<std::string> ToUtf8(std::string_view bytes, std::string_view charset) {
   if (charset.empty() || charset.size() > kMaxCharsetName || bytes.size() > kMaxConvertedBytes)

@@ -17,15 +17,24 @@ std::atomic<bool> g_ledger{std::getenv("SORVANTA_FULL_REDRAW") == nullptr};
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 }  // namespace
 
-void UseBackend(BackendKind kind) { g_backend = kind; }
-void UseFrameLedger(bool on) { g_ledger = on; }
-bool FrameLedgerOn() { return g_ledger; }
-BackendKind CurrentBackend() { return g_backend; }
+void UseBackend(BackendKind kind) {
+  g_backend = kind;
+}
+void UseFrameLedger(bool on) {
+  g_ledger = on;
+}
+bool FrameLedgerOn() {
+  return g_ledger;
+}
+BackendKind CurrentBackend() {
+  return g_backend;
+}
 
 HRESULT DirectDrawCreate(const GUID* device, IDirectDraw** out, void* outer) {
   if (out == nullptr) return DDERR_INVALIDPARAMS;
@@ -33,7 +42,7 @@ HRESULT DirectDrawCreate(const GUID* device, IDirectDraw** out, void* outer) {
   if (outer != nullptr) return DDERR_INVALIDPARAMS;
   std::shared_ptr<detail::Device> made;
   const HRESULT hr = CurrentBackend() == BackendKind::Memory ? detail::CreateMemoryDevice(device, &made)
-                                                              : detail::CreateSdlDevice(device, &made);
+                                                             : detail::CreateSdlDevice(device, &made);
   if (hr != DD_OK) return hr;
   *out = detail::NewDisplay(std::move(made));
   return DD_OK;

@@ -55,7 +55,8 @@ inline constexpr GUID IID_IDirectDrawGammaControl{
 // Cooperative level.
 inline constexpr std::uint32_t DDSCL_FULLSCREEN = 0x1, DDSCL_EXCLUSIVE = 0x10;
 // Surface description fields and capabilities.
-inline constexpr std::uint32_t DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4, DDSD_BACKBUFFERCOUNT = 0x20;
+inline constexpr std::uint32_t DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4,
+                               DDSD_BACKBUFFERCOUNT = 0x20;
 inline constexpr std::uint32_t DDSD_PITCH = 0x8, DDSD_PIXELFORMAT = 0x1000;
 inline constexpr std::uint32_t DDSCAPS_FRONTBUFFER = 0x400;
 inline constexpr std::uint32_t DDSCAPS_BACKBUFFER = 0x4, DDSCAPS_COMPLEX = 0x8, DDSCAPS_FLIP = 0x10,
@@ -158,6 +159,7 @@ HRESULT DirectDrawCreate(const GUID* device, IDirectDraw** out, void* outer);
 // Device enumeration: the default driver first (no identifier), then each display device.
 using LPDDENUMCALLBACKEXA = int (*)(GUID* guid, const char* description, const char* name, void* context,
                                     void* monitor);
-using DirectDrawEnumerateExAFunc = HRESULT (*)(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);
+using DirectDrawEnumerateExAFunc = HRESULT (*)(LPDDENUMCALLBACKEXA callback, void* context,
+                                               std::uint32_t flags);
 
 }  // namespace ddraw

@@ -21,9 +21,9 @@ enum class Op {
   GetCaps,
   GetAttachedSurface,
   Flip,
-  Fill,     // Blt with DDBLT_COLORFILL
+  Fill,  // Blt with DDBLT_COLORFILL
   BltFast,
-  IsLost,   // a failure code here is what IsLost answers
+  IsLost,  // a failure code here is what IsLost answers
   Restore,
   GetDC,
   SetColorKey,
@@ -53,7 +53,8 @@ struct Frame {
   std::uint64_t serial = 0;           // successful flips so far
   std::vector<RECT> changed;          // where it differs from the frame shown before it
   std::uint32_t At(std::int32_t x, std::int32_t y) const {
-    return pixels.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    return pixels.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x));
   }
 };
 

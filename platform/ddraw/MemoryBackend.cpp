@@ -14,10 +14,14 @@ namespace memory {
 namespace {
 int Slot(unsigned target) {
   switch (target) {
-    case kPrimary: return 0;
-    case kBack: return 1;
-    case kOffscreen: return 2;
-    default: return -1;  // display-object operations count in the first slot
+    case kPrimary:
+      return 0;
+    case kBack:
+      return 1;
+    case kOffscreen:
+      return 2;
+    default:
+      return -1;  // display-object operations count in the first slot
   }
 }
 }  // namespace
@@ -79,8 +83,12 @@ HRESULT ControlPanel::Hit(Op op, unsigned target) {
   return s.fault.code;
 }
 
-void ControlPanel::LoseDisplay() { ++displayEpoch_; }
-void ControlPanel::LosePrimary() { ++chainEpoch_; }
+void ControlPanel::LoseDisplay() {
+  ++displayEpoch_;
+}
+void ControlPanel::LosePrimary() {
+  ++chainEpoch_;
+}
 
 void ControlPanel::SetGammaAvailable(bool available) {
   std::lock_guard lock(mutex_);
@@ -186,7 +194,9 @@ namespace {
 
 std::atomic<std::uint32_t> g_scrambleSeed{1};
 
-void Undefine(const View& view) { Scramble(view, g_scrambleSeed++); }
+void Undefine(const View& view) {
+  Scramble(view, g_scrambleSeed++);
+}
 
 class MemoryChain final : public Chain {
  public:

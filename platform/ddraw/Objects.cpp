@@ -24,7 +24,9 @@ constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;  // 256 MB of pixels
 
 // Content versions: every change of a surface's pixels takes a new one, unique in the process.
 std::atomic<std::uint64_t> g_versions{0};
-std::uint64_t NewVersion() { return ++g_versions; }
+std::uint64_t NewVersion() {
+  return ++g_versions;
+}
 
 class Surface;
 
@@ -106,7 +108,8 @@ class Surface final : public IDirectDrawSurface {
   HRESULT BltFast(std::int32_t x, std::int32_t y, IDirectDrawSurface* src, const RECT* srcRect,
                   std::uint32_t trans) override {
     if (HRESULT hr = device_->Check(Op::BltFast, Target()); hr != DD_OK) return hr;
-    if (src == nullptr || (trans & ~(DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)) != 0) return DDERR_INVALIDPARAMS;
+    if (src == nullptr || (trans & ~(DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)) != 0)
+      return DDERR_INVALIDPARAMS;
     auto* source = dynamic_cast<Surface*>(src);
     if (source == nullptr) return DDERR_INVALIDOBJECT;
     if (Lost() || source->Lost()) return DDERR_SURFACELOST;
@@ -206,7 +209,8 @@ class Surface final : public IDirectDrawSurface {
 
   HRESULT Lock(const RECT* rect, DDSURFACEDESC* desc, std::uint32_t /*flags*/, void* event) override {
     if (HRESULT hr = device_->Check(Op::Lock, Target()); hr != DD_OK) return hr;
-    if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC) || event != nullptr) return DDERR_INVALIDPARAMS;
+    if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC) || event != nullptr)
+      return DDERR_INVALIDPARAMS;
     if (Lost()) return DDERR_SURFACELOST;
     if (locked_ || dcOut_) return DDERR_SURFACEBUSY;
     const View here = Pixels();
@@ -275,9 +279,12 @@ class Surface final : public IDirectDrawSurface {
 
   View Pixels() {
     switch (kind_) {
-      case Kind::Primary: return chain_->Front();
-      case Kind::Back: return chain_->Back();
-      case Kind::Offscreen: break;
+      case Kind::Primary:
+        return chain_->Front();
+      case Kind::Back:
+        return chain_->Back();
+      case Kind::Offscreen:
+        break;
     }
     return own_;
   }
@@ -308,8 +315,12 @@ class Surface final : public IDirectDrawSurface {
         desc->dwBackBufferCount = 1;
         desc->ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
         break;
-      case Kind::Back: desc->ddsCaps.dwCaps = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX; break;
-      case Kind::Offscreen: desc->ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN; break;
+      case Kind::Back:
+        desc->ddsCaps.dwCaps = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        break;
+      case Kind::Offscreen:
+        desc->ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        break;
     }
   }
 
@@ -330,8 +341,12 @@ class Surface final : public IDirectDrawSurface {
   GammaControl gamma_{this};
 };
 
-std::uint32_t GammaControl::AddRef() { return owner_->AddRef(); }
-std::uint32_t GammaControl::Release() { return owner_->Release(); }
+std::uint32_t GammaControl::AddRef() {
+  return owner_->AddRef();
+}
+std::uint32_t GammaControl::Release() {
+  return owner_->Release();
+}
 
 HRESULT GammaControl::GetGammaRamp(std::uint32_t /*flags*/, DDGAMMARAMP* ramp) {
   if (HRESULT hr = owner_->GetDevice().Check(Op::GetGammaRamp, owner_->Target()); hr != DD_OK) return hr;
@@ -380,7 +395,8 @@ class Display final : public IDirectDraw {
   HRESULT CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** out, void* outer) override {
     if (out == nullptr) return DDERR_INVALIDPARAMS;
     *out = nullptr;
-    if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC) || outer != nullptr) return DDERR_INVALIDPARAMS;
+    if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC) || outer != nullptr)
+      return DDERR_INVALIDPARAMS;
     const std::uint32_t caps = (desc->dwFlags & DDSD_CAPS) ? desc->ddsCaps.dwCaps : 0;
     if (caps & DDSCAPS_PRIMARYSURFACE) return CreatePrimary(*desc, caps, out);
     return CreateOffscreen(*desc, caps, out);
@@ -411,7 +427,8 @@ class Display final : public IDirectDraw {
     if ((caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX)) != (DDSCAPS_FLIP | DDSCAPS_COMPLEX) ||
         (desc.dwFlags & DDSD_BACKBUFFERCOUNT) == 0)
       return DDERR_UNSUPPORTED;  // only the flipping chain is offered
-    if (desc.dwBackBufferCount != 1 || (desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != 0) return DDERR_INVALIDPARAMS;
+    if (desc.dwBackBufferCount != 1 || (desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != 0)
+      return DDERR_INVALIDPARAMS;
     if (!chain_.expired()) return DDERR_PRIMARYSURFACEALREADYEXISTS;
     std::shared_ptr<Chain> chain;
     if (HRESULT hr = device_->CreateChain(width_, height_, &chain); hr != DD_OK) return hr;
@@ -440,7 +457,8 @@ class Display final : public IDirectDraw {
         static_cast<std::int64_t>(desc.dwWidth) * desc.dwHeight > kMaxPixels)
       return DDERR_INVALIDPARAMS;
     try {
-      *out = new Surface(device_, static_cast<std::int32_t>(desc.dwWidth), static_cast<std::int32_t>(desc.dwHeight));
+      *out = new Surface(device_, static_cast<std::int32_t>(desc.dwWidth),
+                         static_cast<std::int32_t>(desc.dwHeight));
     } catch (const std::bad_alloc&) {
       return DDERR_OUTOFMEMORY;
     }
@@ -456,7 +474,9 @@ class Display final : public IDirectDraw {
 
 }  // namespace
 
-IDirectDraw* NewDisplay(std::shared_ptr<Device> device) { return new Display(std::move(device)); }
+IDirectDraw* NewDisplay(std::shared_ptr<Device> device) {
+  return new Display(std::move(device));
+}
 
 GUID DeviceGuid(int index) {
   GUID g{0x534F5256u, static_cast<std::uint16_t>(index), 0x4444, {'S', 'o', 'r', 'v', 'a', 'n', 't', 'a'}};

@@ -24,9 +24,12 @@ class SdlChain final : public Chain {
 
   HRESULT Flip(const std::vector<RECT>* changed) override {
     switch (presenter_->Flip(changed)) {
-      case sdl::Presenter::FlipResult::Done: return DD_OK;
-      case sdl::Presenter::FlipResult::Busy: return DDERR_WASSTILLDRAWING;
-      case sdl::Presenter::FlipResult::Closed: break;
+      case sdl::Presenter::FlipResult::Done:
+        return DD_OK;
+      case sdl::Presenter::FlipResult::Busy:
+        return DDERR_WASSTILLDRAWING;
+      case sdl::Presenter::FlipResult::Closed:
+        break;
     }
     return DDERR_SURFACELOST;
   }
@@ -60,7 +63,8 @@ class SdlChain final : public Chain {
 class SdlDevice final : public Device {
  public:
   explicit SdlDevice(int display) : display_(display) {
-    for (int i = 0; i < 256; ++i) ramp_.red[i] = ramp_.green[i] = ramp_.blue[i] = static_cast<std::uint16_t>(i * 257);
+    for (int i = 0; i < 256; ++i)
+      ramp_.red[i] = ramp_.green[i] = ramp_.blue[i] = static_cast<std::uint16_t>(i * 257);
   }
   ~SdlDevice() override { Close(); }
 

@@ -30,9 +30,9 @@ struct Box {
 // Tells the context's surface which pixels are about to be written.
 void Announce(const DC& dc, const Box& box) {
   if (!dc.beforeWrite || box.Empty()) return;
-  dc.beforeWrite(dc.context, ddraw::RECT{static_cast<std::int32_t>(box.left), static_cast<std::int32_t>(box.top),
-                                         static_cast<std::int32_t>(box.right),
-                                         static_cast<std::int32_t>(box.bottom)});
+  dc.beforeWrite(dc.context,
+                 ddraw::RECT{static_cast<std::int32_t>(box.left), static_cast<std::int32_t>(box.top),
+                             static_cast<std::int32_t>(box.right), static_cast<std::int32_t>(box.bottom)});
 }
 
 bool Usable(const Bits& b) {
@@ -133,7 +133,8 @@ void DrawLayout(const Bits& bits, const Layout& layout, std::int64_t x, std::int
     return x + p.pen + layout.inkHigh <= area.left;
   });
   for (; it != glyphs.end() && x + it->pen + layout.inkLow < area.right; ++it)
-    DrawGlyph(bits, *it->glyph, x + it->x + it->glyph->left, baseline + it->y - it->glyph->top, area, pixel, ink);
+    DrawGlyph(bits, *it->glyph, x + it->x + it->glyph->left, baseline + it->y - it->glyph->top, area, pixel,
+              ink);
 }
 
 // A shaped text with the caller's advance for each byte: a glyph stands where the advances of the

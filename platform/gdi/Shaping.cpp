@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "platform/gdi/Faces.h"
 #include "platform/base/CodePage.h"
+#include "platform/gdi/Faces.h"
 
 namespace gdi {
 

@@ -41,7 +41,8 @@ class Mixer {
     snd_mixer_selem_id_set_index(id, 0);
     snd_mixer_selem_id_set_name(id, "Master");
     snd_mixer_elem_t* master = snd_mixer_find_selem(handle_, id);
-    if (master == nullptr) platform::ReportFailure("snd_mixer_find_selem", "the default card has no \"Master\" control");
+    if (master == nullptr)
+      platform::ReportFailure("snd_mixer_find_selem", "the default card has no \"Master\" control");
     return master;
   }
 

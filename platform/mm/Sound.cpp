@@ -140,7 +140,8 @@ std::vector<Uint8> Convert(Decoded&& sound, const SDL_AudioSpec& to) {
     SDL_AudioStream* stream =
         SDL_NewAudioStream(from.format, from.channels, from.freq, to.format, to.channels, to.freq);
     if (!stream) return out;
-    if (SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+    if (SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
       out.resize(static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)));
       const int got = out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
       out.resize(static_cast<std::size_t>(std::max(got, 0)));
@@ -181,7 +182,7 @@ bool Play(std::span<const unsigned char> wave, std::optional<Decoded> prepared, 
   Player& p = TheSound();
   {
     std::lock_guard lock(p.mutex);
-    Stop(p);  // a new sound replaces the one playing
+    Stop(p);                                                       // a new sound replaces the one playing
     if ((flags & SND_LOOP) && !(flags & SND_ASYNC)) return false;  // a loop that never returns
     if (!Start(p, prepared ? std::move(prepared) : Decode(wave), flags)) {
       Stop(p);

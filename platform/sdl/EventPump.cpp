@@ -2,13 +2,14 @@
 // flipped shown by the presenters (the frame cycle is described in engine/KssFrame.cpp).
 #include "platform/sdl/EventPump.h"
 
-#include <cstring>
 #include <SDL.h>
 
+#include <cstring>
+
+#include "platform/base/CodePage.h"
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"
-#include "platform/base/CodePage.h"
 
 namespace sdl {
 
@@ -32,7 +33,6 @@ vcl::TForm* FormOf(std::uint32_t windowId) {
   return nullptr;
 }
 
-
 }  // namespace
 
 std::uint16_t VirtualKey(SDL_Keycode key) {
@@ -41,36 +41,66 @@ std::uint16_t VirtualKey(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<std::uint16_t>(112 + (key - SDLK_F1));
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<std::uint16_t>(97 + (key - SDLK_KP_1));
   switch (key) {
-    case SDLK_ESCAPE: return vcl::VK_ESCAPE;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_SPACE: return 32;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_END: return 35;
-    case SDLK_HOME: return 36;
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
-    case SDLK_INSERT: return 45;
-    case SDLK_DELETE: return 46;
-    case SDLK_KP_0: return 96;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-    case SDLK_LALT: case SDLK_RALT: return 18;
-    default: return 0;
+    case SDLK_ESCAPE:
+      return vcl::VK_ESCAPE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_SPACE:
+      return 32;
+    case SDLK_PAGEUP:
+      return 33;
+    case SDLK_PAGEDOWN:
+      return 34;
+    case SDLK_END:
+      return 35;
+    case SDLK_HOME:
+      return 36;
+    case SDLK_LEFT:
+      return 37;
+    case SDLK_UP:
+      return 38;
+    case SDLK_RIGHT:
+      return 39;
+    case SDLK_DOWN:
+      return 40;
+    case SDLK_INSERT:
+      return 45;
+    case SDLK_DELETE:
+      return 46;
+    case SDLK_KP_0:
+      return 96;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return 17;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return 18;
+    default:
+      return 0;
   }
 }
 
 char ControlCharacter(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE: return 27;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    default: return 0;
+    case SDLK_ESCAPE:
+      return 27;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    default:
+      return 0;
   }
 }
 
@@ -111,7 +141,8 @@ void Dispatch(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       vcl::TForm* form = FormOf(e.key.windowID);
       if (!form) return;
-      if (std::uint16_t vk = VirtualKey(e.key.keysym.sym)) form->DoKeyDown(vk, Shift(SDL_GetMouseState(nullptr, nullptr)));
+      if (std::uint16_t vk = VirtualKey(e.key.keysym.sym))
+        form->DoKeyDown(vk, Shift(SDL_GetMouseState(nullptr, nullptr)));
       // Forms may be closed by the key; look the window up again before the character.
       form = FormOf(e.key.windowID);
       if (char c = ControlCharacter(e.key.keysym.sym); c && form) form->DoKeyPress(c);
@@ -128,30 +159,42 @@ void Dispatch(const SDL_Event& e) {
       // Only a pointer that moved on the screen is a movement: a window that appears, grows to
       // full screen or moves under a resting pointer reports motion too, with stale coordinates.
       if (!ThePump().PointerMoved()) break;
-      if (vcl::TForm* form = FormOf(e.motion.windowID)) form->DoMouseMove(Shift(e.motion.state), e.motion.x, e.motion.y);
+      if (vcl::TForm* form = FormOf(e.motion.windowID))
+        form->DoMouseMove(Shift(e.motion.state), e.motion.x, e.motion.y);
       break;
     case SDL_WINDOWEVENT: {
       Window* w = Window::FromId(e.window.windowID);
       if (!w) return;
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: vcl::Application().SetActive(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: vcl::Application().SetActive(false); break;
-        case SDL_WINDOWEVENT_CLOSE: w->Form().Close(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          vcl::Application().SetActive(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          vcl::Application().SetActive(false);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          w->Form().Close();
+          break;
         default:
           if (Presenter* p = w->Attached()) p->HandleWindowEvent(e.window);
           break;
       }
       break;
     }
-    case SDL_RENDER_TARGETS_RESET: Presenter::RenderResetAll(false); break;
-    case SDL_RENDER_DEVICE_RESET: Presenter::RenderResetAll(true); break;
+    case SDL_RENDER_TARGETS_RESET:
+      Presenter::RenderResetAll(false);
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      Presenter::RenderResetAll(true);
+      break;
     case SDL_QUIT:
       if (vcl::Application().MainForm)
         vcl::Application().MainForm->Close();
       else
         vcl::Application().Terminate();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -169,7 +212,9 @@ bool EventPump::Pump(int timeoutMs) {
   return any;
 }
 
-void EventPump::Wake() { WakePump(); }
+void EventPump::Wake() {
+  WakePump();
+}
 
 EventPump& ThePump() {
   static EventPump pump;

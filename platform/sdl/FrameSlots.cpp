@@ -69,8 +69,10 @@ FlipResult FrameSlots::Flip(const std::vector<ddraw::RECT>* changed) {
     gatheredAnywhere_ = true;
   } else if (!gatheredAnywhere_) {
     for (const ddraw::RECT& r : *changed) {
-      const std::int32_t x0 = std::max(r.left, 0) / kTile, x1 = (std::min(r.right, width_) + kTile - 1) / kTile;
-      const std::int32_t y0 = std::max(r.top, 0) / kTile, y1 = (std::min(r.bottom, height_) + kTile - 1) / kTile;
+      const std::int32_t x0 = std::max(r.left, 0) / kTile,
+                         x1 = (std::min(r.right, width_) + kTile - 1) / kTile;
+      const std::int32_t y0 = std::max(r.top, 0) / kTile,
+                         y1 = (std::min(r.bottom, height_) + kTile - 1) / kTile;
       for (std::int32_t ty = y0; ty < y1; ++ty)
         for (std::int32_t tx = x0; tx < x1; ++tx) gathered_[static_cast<std::size_t>(ty) * tilesX_ + tx] = 1;
     }

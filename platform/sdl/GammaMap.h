@@ -32,7 +32,9 @@ class GammaMap {
   bool Maps() const { return useLut_ || mod_[0] != 255 || mod_[1] != 255 || mod_[2] != 255; }
   const std::uint8_t* Modulation() const { return mod_; }
   // The table (red, green, blue), for whole regions at a time.
-  const std::uint8_t (*Table() const)[256] { return reinterpret_cast<const std::uint8_t(*)[256]>(lut_.data()); }
+  const std::uint8_t (*Table() const)[256] {
+    return reinterpret_cast<const std::uint8_t(*)[256]>(lut_.data());
+  }
   // One pixel through the table.
   std::uint32_t Map(std::uint32_t p) const {
     return (static_cast<std::uint32_t>(lut_[0][(p >> 16) & 0xFF]) << 16) |

@@ -100,7 +100,8 @@ PresentStats Stats() {
   s.hearthFrames = g_hearthFrames;
   s.intervalMedianMs = IntervalQuantile(0.5);
   s.intervalP99Ms = IntervalQuantile(0.99);
-  if (g_hearthFrames > 0) s.cpuPerFrameMs = (ProcessCpuMs() - g_cpuAtHearthMs) / static_cast<double>(g_hearthFrames);
+  if (g_hearthFrames > 0)
+    s.cpuPerFrameMs = (ProcessCpuMs() - g_cpuAtHearthMs) / static_cast<double>(g_hearthFrames);
   return s;
 }
 

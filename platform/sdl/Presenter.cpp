@@ -83,7 +83,9 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
 Presenter::Presenter(Window& window, SDL_Renderer* renderer, bool ownsRenderer)
     : window_(&window), sdlWindow_(window.Get()), renderer_(renderer), ownsRenderer_(ownsRenderer) {}
 
-Presenter::~Presenter() { Close(); }
+Presenter::~Presenter() {
+  Close();
+}
 
 void Presenter::Close() {
   if (shut_) return;
@@ -104,7 +106,9 @@ void Presenter::Close() {
   sdlWindow_ = nullptr;
 }
 
-void Presenter::WindowGone() { Close(); }
+void Presenter::WindowGone() {
+  Close();
+}
 
 void Presenter::DropRenderer() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -129,8 +133,10 @@ bool Presenter::MakeRenderer() {
 
 void Presenter::FitRenderer() {
   // One monitor: the renderer letter-boxes the picture itself. Several: each gets its own copy.
-  if (monitors_.size() > 1) SDL_RenderSetLogicalSize(renderer_, 0, 0);
-  else SDL_RenderSetLogicalSize(renderer_, width_, height_);
+  if (monitors_.size() > 1)
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  else
+    SDL_RenderSetLogicalSize(renderer_, width_, height_);
 }
 
 bool Presenter::ChoosePath() {
@@ -180,7 +186,8 @@ bool Presenter::ChoosePath() {
 bool Presenter::MakeTexture() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (!renderer_) return false;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+  texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
   if (!texture_) {
     ReportSdlFailure("SDL_CreateTexture");
     return false;
@@ -220,20 +227,28 @@ bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
   return true;
 }
 
-std::uint32_t* Presenter::Back() { return frames_.Back(); }
+std::uint32_t* Presenter::Back() {
+  return frames_.Back();
+}
 
-std::uint32_t* Presenter::Front() { return frames_.Front(); }
+std::uint32_t* Presenter::Front() {
+  return frames_.Front();
+}
 
 Presenter::FlipResult Presenter::Flip(const std::vector<ddraw::RECT>* changed) {
   if (const FlipResult r = frames_.Flip(changed); r != FlipResult::Done) return r;
   // A frame flipped on the main thread itself (the black one the display opens with) is shown at
   // once: the message loop may not run again until the whole set-up is done.
-  if (vcl::Application().IsMainThread()) Present();
-  else WakePump();
+  if (vcl::Application().IsMainThread())
+    Present();
+  else
+    WakePump();
   return FlipResult::Done;
 }
 
-std::uint32_t* Presenter::BeginFrontWrite() { return frames_.BeginFrontWrite(); }
+std::uint32_t* Presenter::BeginFrontWrite() {
+  return frames_.BeginFrontWrite();
+}
 
 void Presenter::EndFrontWrite() {
   if (frames_.EndFrontWrite()) WakePump();
@@ -276,14 +291,17 @@ void Presenter::HandleWindowEvent(const SDL_WindowEvent& event) {
       repaints_ = kSettle;
       break;
     // Uncovered: the window's pixels are still ours and are sent out whole again.
-    case SDL_WINDOWEVENT_EXPOSED: repaints_ = kSettle; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      repaints_ = kSettle;
+      break;
     // A new size gets new window pixels, drawn whole (and the way to draw is chosen again).
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
       surfaceValid_ = false;
       repaints_ = kSettle;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

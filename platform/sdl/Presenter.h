@@ -46,11 +46,11 @@ class Presenter {
  public:
   using FlipResult = sdl::FlipResult;
   struct Totals {
-    std::uint64_t presented = 0;    // frames put on the screen
-    std::uint64_t fullUploads = 0;  // frames uploaded whole
-    std::uint64_t rowsUploaded = 0; // rows of changed regions uploaded
+    std::uint64_t presented = 0;     // frames put on the screen
+    std::uint64_t fullUploads = 0;   // frames uploaded whole
+    std::uint64_t rowsUploaded = 0;  // rows of changed regions uploaded
     std::uint64_t pixelsUploaded = 0;
-    std::uint64_t pixelsSent = 0;   // window pixels sent to the screen
+    std::uint64_t pixelsSent = 0;  // window pixels sent to the screen
   };
 
   // Main thread: takes the window full screen on the desktop (no mode switch) on the given display
@@ -111,7 +111,8 @@ class Presenter {
   void Upload(const std::uint32_t* now, const std::uint32_t* was);
   // Into a window of another size: the window pixels that the regions reach (all: whole).
   void UploadScaled(const std::uint32_t* now, bool whole);
-  void UploadRect(const std::uint32_t* now, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+  void UploadRect(const std::uint32_t* now, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                  std::int32_t y1);
   // The rectangle r of now, mapped through the gamma table when map (into scratch_); its pitch.
   const std::uint32_t* Mapped(const std::uint32_t* now, const SDL_Rect& r, bool map, int* pitch);
   void CopyToSurface(const std::uint32_t* now, const SDL_Rect& r);
@@ -136,7 +137,7 @@ class Presenter {
   // Main thread only.
   bool shut_ = false;
   bool textureValid_ = false;  // the texture holds the slot shown as the current ramp maps it
-  int repaints_ = 0;  // presents still owed after the window changed
+  int repaints_ = 0;           // presents still owed after the window changed
   std::vector<std::uint32_t> scratch_;
   // The window's own pixels while they are drawn into (no renderer then).
   SDL_Surface* surface_ = nullptr;
@@ -147,10 +148,10 @@ class Presenter {
   // The monitors the window spans, in window coordinates, when there are several; each shows the
   // whole picture, letter-boxed.
   std::vector<SDL_Rect> monitors_;
-  Scaler scaler_;               // when the window's pixels have another size than the picture
-  bool scaled_ = false;         // the window's pixels are drawn through scaler_
+  Scaler scaler_;                  // when the window's pixels have another size than the picture
+  bool scaled_ = false;            // the window's pixels are drawn through scaler_
   int scaledW_ = 0, scaledH_ = 0;  // the window size scaler_ was made for
-  bool compareOnly_ = false;    // SORVANTA_FULL_PRESENT: the way frames were shown before (comparison)
+  bool compareOnly_ = false;       // SORVANTA_FULL_PRESENT: the way frames were shown before (comparison)
 };
 
 }  // namespace sdl

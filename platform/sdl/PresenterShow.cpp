@@ -94,8 +94,9 @@ void Presenter::UploadScaled(const std::uint32_t* now, bool whole) {
     if (w.left >= w.right || w.top >= w.bottom) return;
     scaler_.Scale(now, pixels, pitch, w, map);
     rects_.push_back(SDL_Rect{w.left, w.top, w.right - w.left, w.bottom - w.top});
-    counts::Uploaded(static_cast<std::uint64_t>(w.bottom - w.top),
-                     static_cast<std::uint64_t>(w.right - w.left) * static_cast<std::uint64_t>(w.bottom - w.top));
+    counts::Uploaded(
+        static_cast<std::uint64_t>(w.bottom - w.top),
+        static_cast<std::uint64_t>(w.right - w.left) * static_cast<std::uint64_t>(w.bottom - w.top));
   };
   const std::vector<ddraw::RECT>* changed = nullptr;
   if (!whole && frames_.TakenChanges(&changed) && changed->size() < rects_.capacity()) {
@@ -103,7 +104,8 @@ void Presenter::UploadScaled(const std::uint32_t* now, bool whole) {
     return;
   }
   // The whole window: black around the picture, the picture scaled into its place.
-  for (std::int32_t y = 0; y < surface_->h; ++y) std::fill_n(pixels + static_cast<std::size_t>(y) * pitch, surface_->w, 0u);
+  for (std::int32_t y = 0; y < surface_->h; ++y)
+    std::fill_n(pixels + static_cast<std::size_t>(y) * pitch, surface_->w, 0u);
   scale(scaler_.Viewport());
   counts::UploadedWhole();
 }

@@ -50,7 +50,8 @@ bool EnsureVideo() {
     g_videoState = -1;
     if (HaveDisplay()) {
       SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-      SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // we are the screen saver: leave the desktop's own alone
+      SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER,
+                  "1");  // we are the screen saver: leave the desktop's own alone
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         const Uint32 type = SDL_RegisterEvents(1);
         if (type != static_cast<Uint32>(-1)) {
@@ -69,7 +70,9 @@ bool EnsureVideo() {
   return g_videoState == 1;
 }
 
-bool VideoReady() { return g_ready.load(); }
+bool VideoReady() {
+  return g_ready.load();
+}
 
 int DesktopColourBits() {
   if (!EnsureVideo()) return 0;
@@ -82,7 +85,9 @@ int DesktopColourBits() {
   return SDL_BITSPERPIXEL(mode.format);
 }
 
-std::uint32_t WakeEventType() { return g_wakeType.load(); }
+std::uint32_t WakeEventType() {
+  return g_wakeType.load();
+}
 
 void WakePump() {
   if (!g_ready.load() || g_wakePending.exchange(true)) return;
@@ -91,7 +96,9 @@ void WakePump() {
   if (SDL_PushEvent(&e) != 1) g_wakePending = false;
 }
 
-void WakeSeen() { g_wakePending = false; }
+void WakeSeen() {
+  g_wakePending = false;
+}
 
 bool InstallWindowSystem() {
   if (!EnsureVideo()) return false;

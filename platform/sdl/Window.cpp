@@ -1,15 +1,14 @@
 #include "platform/sdl/Window.h"
 
 #include <SDL.h>
-
 #include <SDL_syswm.h>
 
 #include <unordered_map>
 
+#include "platform/base/CodePage.h"
 #include "platform/sdl/Failure.h"
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/Video.h"
-#include "platform/base/CodePage.h"
 
 namespace sdl {
 
@@ -36,14 +35,22 @@ void Window::Show() {
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
 }
-void Window::Hide() { SDL_HideWindow(window_); }
-void Window::SetBorderless(bool borderless) { SDL_SetWindowBordered(window_, borderless ? SDL_FALSE : SDL_TRUE); }
+void Window::Hide() {
+  SDL_HideWindow(window_);
+}
+void Window::SetBorderless(bool borderless) {
+  SDL_SetWindowBordered(window_, borderless ? SDL_FALSE : SDL_TRUE);
+}
 void Window::SetSize(std::int32_t width, std::int32_t height) {
   if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
 // SDL takes titles as UTF-8, the code page itself; only malformed bytes need mending.
-void Window::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, vcl::ValidUtf8(caption).c_str()); }
-void Window::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void Window::SetCaption(const std::string& caption) {
+  SDL_SetWindowTitle(window_, vcl::ValidUtf8(caption).c_str());
+}
+void Window::SetCursorVisible(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 std::uintptr_t Window::XWindowId() const {
   SDL_SysWMinfo info;
@@ -60,7 +67,8 @@ bool Window::ScreenPointer(int* x, int* y) {
   if (Registry().empty()) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(Registry().begin()->second->window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+  if (SDL_GetWindowWMInfo(Registry().begin()->second->window_, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
     return false;
   ::Display* display = info.info.x11.display;
   ::Window root = 0, child = 0;
@@ -84,8 +92,8 @@ std::unique_ptr<vcl::NativeWindow> MakeWindow(vcl::TForm& form) {
   const int w = form.Width() > 0 ? form.Width() : 640;
   const int h = form.Height() > 0 ? form.Height() : 480;
   const std::string& caption = form.Caption().empty() ? vcl::Application().Title : form.Caption();
-  SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w,
+                                        h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window) {
     ReportSdlFailure("SDL_CreateWindow");
     return nullptr;

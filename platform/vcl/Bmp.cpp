@@ -62,7 +62,8 @@ DecodedImage DecodeBmp(std::span<const unsigned char> data, std::string_view nam
   const std::uint64_t paletteStart = kFileHeaderSize + headerSize;
   std::uint64_t paletteCount = 0;
   if (bits == 8) {
-    if (coloursUsed > 256) return fail("the palette of " + std::to_string(coloursUsed) + " colours is too large");
+    if (coloursUsed > 256)
+      return fail("the palette of " + std::to_string(coloursUsed) + " colours is too large");
     paletteCount = coloursUsed == 0 ? 256 : coloursUsed;
     if (paletteStart + paletteCount * 4 > size) return fail("the palette is truncated");
   }
@@ -78,8 +79,8 @@ DecodedImage DecodeBmp(std::span<const unsigned char> data, std::string_view nam
   std::uint32_t palette[256] = {};
   for (std::uint64_t i = 0; i < paletteCount; ++i) {
     const std::size_t at = static_cast<std::size_t>(paletteStart + i * 4);
-    palette[i] = static_cast<std::uint32_t>(data[at + 2]) << 16 | static_cast<std::uint32_t>(data[at + 1]) << 8 |
-                 data[at];
+    palette[i] = static_cast<std::uint32_t>(data[at + 2]) << 16 |
+                 static_cast<std::uint32_t>(data[at + 1]) << 8 | data[at];
   }
 
   DecodedImage image;

@@ -15,7 +15,9 @@ WindowFactory& Factory() {
 }
 }  // namespace
 
-void SetWindowFactory(WindowFactory factory) { Factory() = std::move(factory); }
+void SetWindowFactory(WindowFactory factory) {
+  Factory() = std::move(factory);
+}
 
 TForm::TForm(TComponent* AOwner) : TControl(AOwner) {}
 
@@ -99,7 +101,9 @@ TApplication::~TApplication() {
   Terminate();
 }
 
-void TApplication::Initialize() { FMainThread = std::this_thread::get_id(); }
+void TApplication::Initialize() {
+  FMainThread = std::this_thread::get_id();
+}
 
 bool TApplication::Terminated() const {
   std::lock_guard lock(FMutex);
@@ -216,7 +220,9 @@ void TApplication::SetActive(bool active) {
   if (!active && OnDeactivate) OnDeactivate(this);
 }
 
-void TApplication::SetEventPump(EventPump* pump) { FPump = pump; }
+void TApplication::SetEventPump(EventPump* pump) {
+  FPump = pump;
+}
 
 TApplication& Application() {
   static TApplication app;

@@ -1,9 +1,9 @@
 // GIF decoding with giflib from memory: the first image of the file, drawn on its logical screen.
+#include <gif_lib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include <gif_lib.h>
 
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/SysUtils.h"
@@ -45,7 +45,8 @@ void DecodeGif(std::span<const std::uint8_t> data, TBitmap& out) {
   Reader reader{data, 0};
   int error = 0;
   GifFileType* gif = DGifOpen(&reader, Read, &error);
-  if (!gif) throw Exception(std::string("not a GIF file: ") + (GifErrorString(error) ? GifErrorString(error) : "?"));
+  if (!gif)
+    throw Exception(std::string("not a GIF file: ") + (GifErrorString(error) ? GifErrorString(error) : "?"));
   Closer closer{gif};
 
   for (;;) {
@@ -68,7 +69,8 @@ void DecodeGif(std::span<const std::uint8_t> data, TBitmap& out) {
     const std::int64_t left = image.Left, top = image.Top, iw = image.Width, ih = image.Height;
     const std::int64_t sw = gif->SWidth > 0 ? gif->SWidth : left + iw;
     const std::int64_t sh = gif->SHeight > 0 ? gif->SHeight : top + ih;
-    if (!PictureSizeAllowed(sw, sh) || !PictureSizeAllowed(iw, ih)) throw Exception("invalid GIF picture size");
+    if (!PictureSizeAllowed(sw, sh) || !PictureSizeAllowed(iw, ih))
+      throw Exception("invalid GIF picture size");
     const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
     if (!map || !map->Colors || map->ColorCount <= 0) throw Exception("GIF file without a colour table");
 

@@ -29,9 +29,12 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
 
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(std::int32_t width, std::int32_t height) { SetSize(width, height); }
+TBitmap::TBitmap(std::int32_t width, std::int32_t height) {
+  SetSize(width, height);
+}
 
-TBitmap::TBitmap(const TBitmap& other) : TGraphic(), FPixels(other.FPixels), FWidth(other.FWidth), FHeight(other.FHeight) {}
+TBitmap::TBitmap(const TBitmap& other)
+    : TGraphic(), FPixels(other.FPixels), FWidth(other.FWidth), FHeight(other.FHeight) {}
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this != &other) {
@@ -180,15 +183,23 @@ void TPicture::SetGraphic(const TGraphic* graphic) {
   FGraphic = graphic ? graphic->Clone() : nullptr;
 }
 
-TBitmap* TPicture::Bitmap() const { return dynamic_cast<TBitmap*>(FGraphic.get()); }
+TBitmap* TPicture::Bitmap() const {
+  return dynamic_cast<TBitmap*>(FGraphic.get());
+}
 
 void TPicture::LoadFromData(std::span<const std::uint8_t> data, std::string_view name, TPictureKind kind) {
   if (kind == TPictureKind::Detect) kind = DetectPictureKind(data);
   std::unique_ptr<TGraphic> graphic;
   switch (kind) {
-    case TPictureKind::Jpeg: graphic = std::make_unique<TJPEGImage>(); break;
-    case TPictureKind::Gif: graphic = std::make_unique<TGIFImage>(); break;
-    case TPictureKind::Bmp: graphic = std::make_unique<TBitmap>(); break;
+    case TPictureKind::Jpeg:
+      graphic = std::make_unique<TJPEGImage>();
+      break;
+    case TPictureKind::Gif:
+      graphic = std::make_unique<TGIFImage>();
+      break;
+    case TPictureKind::Bmp:
+      graphic = std::make_unique<TBitmap>();
+      break;
     case TPictureKind::Detect:
       throw Exception("Cannot read picture '" + std::string(name) + "': unknown picture format");
   }
@@ -209,17 +220,22 @@ std::int64_t Scale(std::int64_t d, std::int64_t sn, std::int64_t dn) {
 
 void StretchPixels(const TPixels& src, const TRect& srcRect, const gdi::Bits& dst, const TRect& dstRect) {
   if (!src.Data || !dst.pixels) return;
-  const std::int64_t sw = std::int64_t{srcRect.Right} - srcRect.Left, sh = std::int64_t{srcRect.Bottom} - srcRect.Top;
-  const std::int64_t dw = std::int64_t{dstRect.Right} - dstRect.Left, dh = std::int64_t{dstRect.Bottom} - dstRect.Top;
+  const std::int64_t sw = std::int64_t{srcRect.Right} - srcRect.Left,
+                     sh = std::int64_t{srcRect.Bottom} - srcRect.Top;
+  const std::int64_t dw = std::int64_t{dstRect.Right} - dstRect.Left,
+                     dh = std::int64_t{dstRect.Bottom} - dstRect.Top;
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
   // The destination pixels that lie on the context.
-  const std::int64_t x0 = std::max<std::int64_t>(dstRect.Left, 0), x1 = std::min<std::int64_t>(dstRect.Right, dst.width);
-  const std::int64_t y0 = std::max<std::int64_t>(dstRect.Top, 0), y1 = std::min<std::int64_t>(dstRect.Bottom, dst.height);
+  const std::int64_t x0 = std::max<std::int64_t>(dstRect.Left, 0),
+                     x1 = std::min<std::int64_t>(dstRect.Right, dst.width);
+  const std::int64_t y0 = std::max<std::int64_t>(dstRect.Top, 0),
+                     y1 = std::min<std::int64_t>(dstRect.Bottom, dst.height);
   if (x0 >= x1 || y0 >= y1) return;
 
   if (sw == dw && sh == dh) {
     // One to one: rows are copied as they are, clipped to the source as well.
-    const std::int64_t dx = std::int64_t{srcRect.Left} - dstRect.Left, dy = std::int64_t{srcRect.Top} - dstRect.Top;
+    const std::int64_t dx = std::int64_t{srcRect.Left} - dstRect.Left,
+                       dy = std::int64_t{srcRect.Top} - dstRect.Top;
     const std::int64_t cx0 = std::max(x0, -dx), cx1 = std::min(x1, std::int64_t{src.Width} - dx);
     const std::int64_t cy0 = std::max(y0, -dy), cy1 = std::min(y1, std::int64_t{src.Height} - dy);
     if (cx0 >= cx1 || cy0 >= cy1) return;
@@ -233,7 +249,8 @@ void StretchPixels(const TPixels& src, const TRect& srcRect, const gdi::Bits& ds
   std::vector<std::int32_t> columns(static_cast<std::size_t>(x1 - x0));
   for (std::int64_t x = x0; x < x1; ++x) {
     std::int64_t sx = srcRect.Left + Scale(x - dstRect.Left, sw, dw);
-    columns[static_cast<std::size_t>(x - x0)] = (sx >= 0 && sx < src.Width) ? static_cast<std::int32_t>(sx) : -1;
+    columns[static_cast<std::size_t>(x - x0)] =
+        (sx >= 0 && sx < src.Width) ? static_cast<std::int32_t>(sx) : -1;
   }
   for (std::int64_t y = y0; y < y1; ++y) {
     std::int64_t sy = srcRect.Top + Scale(y - dstRect.Top, sh, dh);
@@ -245,7 +262,9 @@ void StretchPixels(const TPixels& src, const TRect& srcRect, const gdi::Bits& ds
   }
 }
 
-gdi::HDC TCanvas::Handle() { return FBitmap ? FBitmap->WritableDC() : FHandle; }
+gdi::HDC TCanvas::Handle() {
+  return FBitmap ? FBitmap->WritableDC() : FHandle;
+}
 
 TPixels TCanvas::SourcePixels() {
   if (FBitmap) return FBitmap->Pixels();

@@ -90,8 +90,8 @@ class TBitmap : public TGraphic {
 
  private:
   friend class TCanvas;
-  void MakeOwn();            // copy-on-write: unshares the pixels
-  gdi::HDC WritableDC();     // the canvas's context over this bitmap's own pixels
+  void MakeOwn();         // copy-on-write: unshares the pixels
+  gdi::HDC WritableDC();  // the canvas's context over this bitmap's own pixels
 
   std::shared_ptr<std::vector<std::uint32_t>> FPixels;
   std::int32_t FWidth = 0, FHeight = 0;

@@ -1,11 +1,11 @@
 // JPEG decoding with libjpeg-turbo from memory. libjpeg reports errors by calling error_exit, which
 // must not return; it jumps back here with longjmp. The function that calls setjmp keeps no C++
 // object of its own that the jump could skip: the output lives with the caller.
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-
-#include <jpeglib.h>
 
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/SysUtils.h"
@@ -99,7 +99,8 @@ void DecodeJpeg(std::span<const std::uint8_t> data, TBitmap& out) {
   if (!PictureSizeAllowed(width, height)) throw Exception("picture too large");
   TBitmap decoded(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
   auto* rows = reinterpret_cast<std::uint8_t*>(decoded.ScanLine(0));
-  if (Run(d, data, rows, static_cast<std::size_t>(width) * 4) == Stage::Failed) throw Exception(d.err.message);
+  if (Run(d, data, rows, static_cast<std::size_t>(width) * 4) == Stage::Failed)
+    throw Exception(d.err.message);
   // The fourth byte of each pixel is libjpeg's filler; the surfaces' pixels keep it 0.
   for (std::int32_t y = 0; y < height; ++y) {
     std::uint32_t* row = decoded.ScanLine(y);

@@ -49,12 +49,15 @@ bool ForeignWindow::Draw(const vcl::DecodedImage& image, int x, int y) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(d, FId, &attributes) == 0 || FConnection->SyncErrors() != 0) return false;
   Visual* visual = attributes.visual;
-  if (!visual || visual->c_class != TrueColor || (attributes.depth != 24 && attributes.depth != 32)) return false;
+  if (!visual || visual->c_class != TrueColor || (attributes.depth != 24 && attributes.depth != 32))
+    return false;
 
-  XImage* picture = XCreateImage(d, visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0, nullptr,
-                                 static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 32, 0);
+  XImage* picture =
+      XCreateImage(d, visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0, nullptr,
+                   static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 32, 0);
   if (!picture) return false;
-  std::vector<char> bytes(static_cast<std::size_t>(picture->bytes_per_line) * static_cast<std::size_t>(image.height));
+  std::vector<char> bytes(static_cast<std::size_t>(picture->bytes_per_line) *
+                          static_cast<std::size_t>(image.height));
   picture->data = bytes.data();
   // Bits of the depth that no colour uses (the alpha of a 32-bit visual) are set: opaque.
   const unsigned long depthBits = attributes.depth >= 32 ? 0xFFFFFFFFul : (1ul << attributes.depth) - 1;

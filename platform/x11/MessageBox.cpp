@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
-#include "platform/posix/StopSignals.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/posix/StopSignals.h"
 #include "platform/x11/Connection.h"
 
 namespace x11 {
@@ -80,7 +80,8 @@ Metrics MeasureFont(const XFontStruct* font) {
 }
 
 // The text cut into lines no wider than maxWidth, broken at blanks where there are any.
-std::vector<std::string> WrapText(std::string_view text, const Metrics& m, int maxWidth, std::size_t maxLines) {
+std::vector<std::string> WrapText(std::string_view text, const Metrics& m, int maxWidth,
+                                  std::size_t maxLines) {
   std::vector<std::string> lines;
   bool cut = text.size() > kMaxText;
   text = text.substr(0, kMaxText);
@@ -183,7 +184,8 @@ class Box {
     int textWidth = 0;
     for (const std::string& line : FLines) textWidth = std::max(textWidth, FMetrics.Width(line));
     const int width = std::max(kMinWidth, textWidth + 2 * kMargin);
-    const int height = kMargin + static_cast<int>(FLines.size()) * lineHeight + kMargin + kButtonHeight + kMargin;
+    const int height =
+        kMargin + static_cast<int>(FLines.size()) * lineHeight + kMargin + kButtonHeight + kMargin;
 
     // Over the owner where it exists, else in the middle of the screen.
     FOwnerExists = FOwner != 0 && FC.WindowExists(FOwner);
@@ -192,7 +194,8 @@ class Box {
       XWindowAttributes a;
       int ox = 0, oy = 0;
       ::Window child;
-      if (XGetWindowAttributes(FD, FOwner, &a) && XTranslateCoordinates(FD, FOwner, root, 0, 0, &ox, &oy, &child)) {
+      if (XGetWindowAttributes(FD, FOwner, &a) &&
+          XTranslateCoordinates(FD, FOwner, root, 0, 0, &ox, &oy, &child)) {
         centreX = ox + a.width / 2;
         centreY = oy + a.height / 2;
       }
@@ -206,8 +209,8 @@ class Box {
     wa.border_pixel = black;
     wa.event_mask = ExposureMask | KeyPressMask | StructureNotifyMask;
     FWindow = XCreateWindow(FD, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                            CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBorderPixel | CWEventMask,
-                            &wa);
+                            CopyFromParent, InputOutput, CopyFromParent,
+                            CWBackPixel | CWBorderPixel | CWEventMask, &wa);
     wa.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask;
     FButton = XCreateWindow(FD, FWindow, (width - kButtonWidth) / 2, height - kMargin - kButtonHeight,
                             kButtonWidth, kButtonHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
@@ -312,8 +315,8 @@ class Box {
       case ButtonRelease:
         if (event.xbutton.window == FButton && event.xbutton.button == Button1 && FPressed) {
           FPressed = false;
-          const bool inside = event.xbutton.x >= 0 && event.xbutton.y >= 0 && event.xbutton.x < kButtonWidth &&
-                              event.xbutton.y < kButtonHeight;
+          const bool inside = event.xbutton.x >= 0 && event.xbutton.y >= 0 &&
+                              event.xbutton.x < kButtonWidth && event.xbutton.y < kButtonHeight;
           if (inside) return true;
           DrawButton();
         }
@@ -364,10 +367,12 @@ class Box {
     gdi::SetBkMode(&dc, gdi::TRANSPARENT);
     gdi::SetTextColor(&dc, gdi::RGB(0, 0, 0));
     for (std::size_t i = 0; i < FLines.size(); ++i)
-      gdi::TextOutA(&dc, 0, static_cast<int>(i) * lineHeight, FLines[i].data(), static_cast<int>(FLines[i].size()));
+      gdi::TextOutA(&dc, 0, static_cast<int>(i) * lineHeight, FLines[i].data(),
+                    static_cast<int>(FLines[i].size()));
     const int screen = DefaultScreen(FD);
-    XImage* image = XCreateImage(FD, DefaultVisual(FD, screen), 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
-                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+    XImage* image =
+        XCreateImage(FD, DefaultVisual(FD, screen), 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
     if (!image) return;
     image->byte_order = LSBFirst;  // the pixels are in this machine's order; Xlib converts
     image->bitmap_bit_order = LSBFirst;

@@ -1,19 +1,20 @@
 // Bitmap files: 8 bits with a palette and 24 bits, both row orders, every header from 40 bytes up;
 // anything truncated or corrupt is refused with a message naming the picture.
+#include "platform/vcl/Bmp.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "platform/vcl/Bmp.h"
 #include "platform/vcl/SysUtils.h"
 #include "support/BmpFile.h"
 
 namespace {
 
-using testsupport::BmpFile;
 using testing::HasSubstr;
 using testing::StartsWith;
+using testsupport::BmpFile;
 
 BmpFile EightBit() {
   BmpFile f;
@@ -75,7 +76,8 @@ TEST(DecodeBmp, RefusesWhatItCannotRead) {
   // Writes a 32-bit field of the headers, where a real file of that size would be too big to make.
   auto put = [](std::size_t at, std::uint32_t v) {
     return [=](std::vector<unsigned char>& b) {
-      for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+      for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
     };
   };
   constexpr std::size_t kOffset = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22;
@@ -92,14 +94,15 @@ TEST(DecodeBmp, RefusesWhatItCannotRead) {
       {"the size 5 x 0 is invalid", [](BmpFile& f) { f.height = 0; }},
       {"the size 5 x -2147483648 is too large", none, put(kHeight, 0x80000000u)},
       {"the size 65536 x 3 is too large", none, put(kWidth, 65536)},
-      {"the size 65535 x 65535 is too large",
-       none, [&](auto& b) { put(kWidth, 65535)(b), put(kHeight, 65535)(b); }},
+      {"the size 65535 x 65535 is too large", none,
+       [&](auto& b) { put(kWidth, 65535)(b), put(kHeight, 65535)(b); }},
       {"2 planes are not supported", [](BmpFile& f) { f.planes = 2; }},
       {"32 bits per pixel are not supported", [](BmpFile& f) { f.bits = 32; }},
       {"4 bits per pixel are not supported", [](BmpFile& f) { f.bits = 4; }},
       {"compressed bitmaps are not supported", [](BmpFile& f) { f.compression = 1; }},
       {"the palette of 257 colours is too large", [](BmpFile& f) { f.coloursUsed = 257; }},
-      {"the palette is truncated", [](BmpFile& f) { f.coloursUsed = 0; }, [](auto& b) { b.resize(14 + 40 + 100); }},
+      {"the palette is truncated", [](BmpFile& f) { f.coloursUsed = 0; },
+       [](auto& b) { b.resize(14 + 40 + 100); }},
       {"the pixel data overlaps the headers", [](BmpFile& f) { f.pixelOffsetDelta = -4; }},
       {"the pixel data is truncated", none, [](auto& b) { b.resize(b.size() - 4); }},
       {"the pixel data is truncated", none, put(kHeight, 30000)},
@@ -126,7 +129,8 @@ void ExpectDecodedOrRefused(const std::vector<unsigned char>& bytes) {
     const vcl::DecodedImage image = vcl::DecodeBmp(bytes, "F");
     ASSERT_GT(image.width, 0);
     ASSERT_GT(image.height, 0);
-    ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    ASSERT_EQ(image.pixels.size(),
+              static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
   } catch (const vcl::Exception& e) {
     ASSERT_THAT(e.Message(), StartsWith("Cannot read picture 'F': "));
   }
@@ -136,7 +140,8 @@ TEST(DecodeBmp, TruncatedAtEveryLength) {
   for (const BmpFile& file : {EightBit(), testsupport::Gradient(5, 3)}) {
     const std::vector<unsigned char> whole = file.Bytes();
     const std::size_t stride = (static_cast<std::size_t>(file.width) * (file.bits / 8) + 3) / 4 * 4;
-    const std::size_t shortest = whole.size() - (stride - static_cast<std::size_t>(file.width) * (file.bits / 8));
+    const std::size_t shortest =
+        whole.size() - (stride - static_cast<std::size_t>(file.width) * (file.bits / 8));
     for (std::size_t n = 0; n < whole.size(); ++n) {
       const std::vector<unsigned char> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
       if (n >= shortest) {

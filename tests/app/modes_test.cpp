@@ -1,19 +1,20 @@
 // The first argument chooses one of four modes; the entry point shows every error and returns 0.
+#include "app/Modes.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/Modes.h"
 #include "platform/vcl/SysUtils.h"
 #include "support/Child.h"
 
 namespace {
 
 using app::Mode;
-using testsupport::RunSorvanta;
 using testing::HasSubstr;
+using testsupport::RunSorvanta;
 
 struct ModeCase {
   const char* argument;
@@ -46,7 +47,8 @@ TEST(ChooseMode, FirstArgumentDecides) {
       {"/x", Mode::Show},
       {"/\xe0", Mode::Show},  // upper-casing leaves bytes beyond ASCII alone
   };
-  for (const ModeCase& c : cases) EXPECT_EQ(app::ChooseMode(c.argument), c.mode) << "argument '" << c.argument << "'";
+  for (const ModeCase& c : cases)
+    EXPECT_EQ(app::ChooseMode(c.argument), c.mode) << "argument '" << c.argument << "'";
 }
 
 // What the entry point ran, through runners that only record.
@@ -56,9 +58,16 @@ struct Ran {
 };
 
 app::ModeRunners Recording(Ran& ran) {
-  return {[&] { ran.mode = "show"; }, [&](std::int32_t h) { ran = {"preview", h}; },
-          [&](std::uint32_t owner) { ran = {"configuration", static_cast<std::int32_t>(owner)}; },
-          [&](std::int32_t h) { ran = {"password", h}; },
+  return {[&] { ran.mode = "show"; },
+          [&](std::int32_t h) {
+            ran = {"preview", h};
+          },
+          [&](std::uint32_t owner) {
+            ran = {"configuration", static_cast<std::int32_t>(owner)};
+          },
+          [&](std::int32_t h) {
+            ran = {"password", h};
+          },
           [&](const app::HackTarget& t) {
             ran = {"hack", static_cast<std::int32_t>(t.window)};
             return 0;
@@ -95,7 +104,7 @@ TEST_F(MainTest, RunsTheChosenModeWithItsHandle) {
       {{"sorvanta", "/C:3344", "99"}, "configuration", 3344},  // the window after the colon comes first
       {{"sorvanta", "/c", "1234"}, "configuration", 1234},
       {{"sorvanta", "/c:", "77"}, "configuration", 0},
-      {{"sorvanta", "/c:12x"}, "configuration", 0},       // not a window id: none, and no error
+      {{"sorvanta", "/c:12x"}, "configuration", 0},  // not a window id: none, and no error
       {{"sorvanta", "/c", "-5"}, "configuration", 0},
       {{"sorvanta", "/c", "4294967296"}, "configuration", 0},
       {{"sorvanta", "/c", "4294967295"}, "configuration", -1},
@@ -128,7 +137,8 @@ TEST_F(MainTest, EveryErrorIsShownAndTheProgramStillReturnsZero) {
       {{"sorvanta", "/p"}, nullptr, "'' is not a valid integer value\n"},
       {{"sorvanta", "/a", "12x"}, nullptr, "'12x' is not a valid integer value\n"},
       {{"sorvanta", "/p", "99999999999"}, nullptr, "'99999999999' is not a valid integer value\n"},
-      {{"sorvanta", "/s"}, [] { throw vcl::Exception("Failed to get data for 'Volume'"); },
+      {{"sorvanta", "/s"},
+       [] { throw vcl::Exception("Failed to get data for 'Volume'"); },
        "Failed to get data for 'Volume'\n"},
       {{"sorvanta", "/s"}, [] { throw std::runtime_error("two\nlines"); }, "two lines\n"},
       {{"sorvanta", "/s"}, [] { throw 42; }, "An unexpected error occurred.\n"},
@@ -146,7 +156,7 @@ TEST_F(MainTest, EveryErrorIsShownAndTheProgramStillReturnsZero) {
 
 TEST(PreviewWait, TenSecondsUnlessTheEnvironmentSaysOtherwise) {
   const std::pair<const char*, int> cases[] = {
-      {nullptr, 10000}, {"", 10000}, {"250", 250}, {"0", 0}, {"-5", 10000}, {"12ms", 10000},
+      {nullptr, 10000},          {"", 10000},          {"250", 250}, {"0", 0}, {"-5", 10000}, {"12ms", 10000},
       {"99999999999999", 10000}, {"7200000", 3600000},
   };
   for (const auto& [text, ms] : cases) {

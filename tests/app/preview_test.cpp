@@ -28,7 +28,8 @@ std::vector<std::uint32_t> ReadPixels(Display* d, Window w, unsigned width, unsi
   if (!image) return pixels;
   for (unsigned y = 0; y < height; ++y)
     for (unsigned x = 0; x < width; ++x)
-      pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, static_cast<int>(x), static_cast<int>(y))));
+      pixels.push_back(
+          static_cast<std::uint32_t>(XGetPixel(image, static_cast<int>(x), static_cast<int>(y))));
   XDestroyImage(image);
   return pixels;
 }
@@ -39,7 +40,8 @@ std::vector<std::uint32_t> Expected(const vcl::DecodedImage& picture, unsigned w
   std::vector<std::uint32_t> pixels;
   for (unsigned y = 0; y < height; ++y)
     for (unsigned x = 0; x < width; ++x) {
-      const bool inside = x < static_cast<unsigned>(picture.width) && y < static_cast<unsigned>(picture.height);
+      const bool inside =
+          x < static_cast<unsigned>(picture.width) && y < static_cast<unsigned>(picture.height);
       pixels.push_back(inside ? (picture.pixels[y * static_cast<unsigned>(picture.width) + x] | extraBits)
                               : background);
     }
@@ -74,8 +76,9 @@ class PreviewTest : public testing::Test {
   }
   Display* D() { return x_.Display(); }
   Child StartPreview(const std::string& handle, const std::string& waitMs = "60000") {
-    return Child({SORVANTA_EXE, "/p", handle},
-                 {{"DISPLAY", x_.Name()}, {"SORVANTA_PREVIEW_WAIT_MS", waitMs}, {"SORVANTA_MESSAGEBOX", "stderr"}});
+    return Child(
+        {SORVANTA_EXE, "/p", handle},
+        {{"DISPLAY", x_.Name()}, {"SORVANTA_PREVIEW_WAIT_MS", waitMs}, {"SORVANTA_MESSAGEBOX", "stderr"}});
   }
   static vcl::DecodedImage Asset() { return vcl::DecodeBmp(assets::Find("PREVIEWBMP"), "PREVIEWBMP"); }
 
@@ -90,7 +93,8 @@ TEST_F(PreviewTest, DrawsPicturesAtTheTopLeftCornerClippedByTheWindow) {
   eight.bits = 8;
   eight.coloursUsed = 4;
   eight.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFEDCBA};
-  for (int i = 0; i < 160 * 120; ++i) eight.pixels.push_back(static_cast<std::uint32_t>((i / 7 + i / 160) % 4));
+  for (int i = 0; i < 160 * 120; ++i)
+    eight.pixels.push_back(static_cast<std::uint32_t>((i / 7 + i / 160) % 4));
   const vcl::DecodedImage pictures[] = {vcl::DecodeBmp(testsupport::Gradient(154, 116).Bytes(), "gradient"),
                                         vcl::DecodeBmp(eight.Bytes(), "eight")};
   for (const vcl::DecodedImage& picture : pictures) {
@@ -102,7 +106,8 @@ TEST_F(PreviewTest, DrawsPicturesAtTheTopLeftCornerClippedByTheWindow) {
       ASSERT_NE(target, nullptr);
       EXPECT_EQ(target->State(), x11::WindowState::Viewable);
       EXPECT_TRUE(target->Draw(picture, 0, 0));
-      EXPECT_EQ(Differences(ReadPixels(D(), w, s.width, s.height), Expected(picture, s.width, s.height, kBackground)),
+      EXPECT_EQ(Differences(ReadPixels(D(), w, s.width, s.height),
+                            Expected(picture, s.width, s.height, kBackground)),
                 0u);
       XDestroyWindow(D(), w);
     }
@@ -154,7 +159,8 @@ TEST(PreviewOtherVisuals, GivesUpQuietlyOnA16BitDisplay) {
   XServer x("320x240x16");
   ASSERT_TRUE(x.Ok());
   const Window w = x.MakeWindow(0, 0, 154, 116, 0, true);
-  const testsupport::ChildResult r = testsupport::RunSorvanta({"/p", std::to_string(w)}, {{"DISPLAY", x.Name()}});
+  const testsupport::ChildResult r =
+      testsupport::RunSorvanta({"/p", std::to_string(w)}, {{"DISPLAY", x.Name()}});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
 }
@@ -173,8 +179,9 @@ TEST_F(PreviewTest, ProgramDrawsTheBuiltInPicture) {
     const testsupport::ChildResult r = StartPreview(std::to_string(w)).Wait();
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(Differences(ReadPixels(D(), w, s.width, s.height), Expected(picture, s.width, s.height, kBackground)),
-              0u);
+    EXPECT_EQ(
+        Differences(ReadPixels(D(), w, s.width, s.height), Expected(picture, s.width, s.height, kBackground)),
+        0u);
     XDestroyWindow(D(), w);
   }
 }
@@ -222,7 +229,8 @@ TEST_F(PreviewTest, AHandleThatNamesNoWindowEndsAtOnce) {
   const Window destroyed = x_.MakeWindow(0, 0, 10, 10, 0, true);
   XDestroyWindow(D(), destroyed);
   XSync(D(), False);
-  for (const std::string& handle : std::vector<std::string>{"0", "-5", "5678", "2147483647", std::to_string(destroyed)}) {
+  for (const std::string& handle :
+       std::vector<std::string>{"0", "-5", "5678", "2147483647", std::to_string(destroyed)}) {
     const testsupport::ChildResult r = StartPreview(handle).Wait();
     EXPECT_TRUE(r.exited) << handle;
     EXPECT_EQ(r.exitCode, 0) << handle;

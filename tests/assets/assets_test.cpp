@@ -2,7 +2,9 @@
 // animated rectangles sit in the still picture without seams, that the flame
 // loop and the crackle loop close without a jump, and that the gadget bar
 // keeps its key colour where it means to.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <array>
@@ -14,9 +16,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
-#include <gif_lib.h>
 
 namespace {
 
@@ -48,9 +47,15 @@ std::vector<uint8_t> ReadFile(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-int16_t S16(const uint8_t* p) { return int16_t(U16(p)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(U16(p)) | (uint32_t(U16(p + 2)) << 16); }
+uint16_t U16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
+int16_t S16(const uint8_t* p) {
+  return int16_t(U16(p));
+}
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(U16(p)) | (uint32_t(U16(p + 2)) << 16);
+}
 
 // ------------------------------------------------------------------ JPEG
 
@@ -196,8 +201,8 @@ TEST_F(Hearth, LoopSeamIsAnOrdinaryStepAndEveryStepMoves) {
       hi = std::max(hi, d);
     }
     const double seam = step(kSteps - 1, 0, area);
-    std::printf("steps in %s: ordinary %.3f .. %.3f, loop seam %.3f\n", area.file[0] ? area.file : "picture", lo, hi,
-                seam);
+    std::printf("steps in %s: ordinary %.3f .. %.3f, loop seam %.3f\n", area.file[0] ? area.file : "picture",
+                lo, hi, seam);
     const double tol = 0.05 * (hi - lo);
     EXPECT_GE(seam, lo - tol);
     EXPECT_LE(seam, hi + tol);
@@ -305,9 +310,11 @@ Wave ParseWave(const std::vector<uint8_t>& f) {
 
 // Decodes MS-ADPCM into interleaved 16-bit samples (frames * channels).
 std::vector<int16_t> DecodeMsAdpcm(const Wave& w) {
-  static const int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
+  static const int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                                 768, 614, 512, 409, 307, 230, 230, 230};
   std::vector<std::array<int16_t, 2>> coef = w.coef;
-  if (coef.empty()) coef = {{{256, 0}}, {{512, -256}}, {{0, 0}}, {{192, 64}}, {{240, 0}}, {{460, -208}}, {{392, -232}}};
+  if (coef.empty())
+    coef = {{{256, 0}}, {{512, -256}}, {{0, 0}}, {{192, 64}}, {{240, 0}}, {{460, -208}}, {{392, -232}}};
   const int ch = w.channels;
   std::vector<int16_t> out;
   if (ch < 1 || ch > 2 || w.block_align < 7 * ch) return out;
@@ -379,8 +386,9 @@ TEST(Crackle, IsALoopingStereoAdpcmRoarWithoutAJumpAtTheSeam) {
     const double median_step = quantile(steps, 0.5);
     const double median_level = quantile(levels, 0.5);
     const double seam = std::abs(double(s[c]) - double(s[2 * (frames - 1) + c]));
-    std::printf("crackle channel %d: rms %.0f, seam step %.0f, 99th percentile step %.0f, median step/level %.2f\n",
-                c, rms, seam, p99, median_step / median_level);
+    std::printf(
+        "crackle channel %d: rms %.0f, seam step %.0f, 99th percentile step %.0f, median step/level %.2f\n",
+        c, rms, seam, p99, median_step / median_level);
     EXPECT_GT(rms, 1000.0) << "silent";
     // mostly a low roar: typical sample steps are small against the typical
     // level (for white noise they are about as large)

@@ -155,7 +155,8 @@ TEST_F(DialogFaults, AFullDiskShowsTheErrorAndKeepsTheOldFile) {
   }
   EXPECT_EQ(box.count, 1);
   // The specified message first; the file and the reason follow it.
-  EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'Brightness'\n", 0), 0u) << box.text.toStdString();
+  EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'Brightness'\n", 0), 0u)
+      << box.text.toStdString();
   EXPECT_FALSE(form.Confirmed());
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(ReadFile(ShowKeyFile()), before);
@@ -190,7 +191,8 @@ TEST_F(DialogFaults, AReadOnlySettingsFolderShowsTheErrorAndKeepsTheOldFile) {
   if (mount_.empty()) fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(box.count, 1);
   // The specified message first; the file and the reason follow it.
-  EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'Brightness'\n", 0), 0u) << box.text.toStdString();
+  EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'Brightness'\n", 0), 0u)
+      << box.text.toStdString();
   EXPECT_FALSE(form.Confirmed());
   EXPECT_EQ(ReadFile(ShowKeyFile()), before);
 }

@@ -24,9 +24,9 @@ const std::vector<std::string> kDialogOrder = {"Brightness", "SoundVolume", "Sho
                                                "ShowNews",   "ShowBlack",   "WeatherCode", "TDegree",
                                                "RSS_Url",    "UseProxy",    "Proxy",       "Port"};
 // OK writes the twelve as one change, in the store's order.
-const std::vector<std::string> kStoreOrder = {"Brightness", "SoundVolume", "TDegree",   "WeatherCode",
+const std::vector<std::string> kStoreOrder = {"Brightness", "SoundVolume", "TDegree",     "WeatherCode",
                                               "RSS_Url",    "ShowTime",    "ShowWeather", "ShowNews",
-                                              "ShowBlack",  "UseProxy",    "Proxy",     "Port"};
+                                              "ShowBlack",  "UseProxy",    "Proxy",       "Port"};
 
 class Dialog : public TempHive {
  protected:
@@ -338,7 +338,8 @@ TEST_F(Dialog, ARefusedWriteIsShownAndTheDialogStaysOpen) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(box.count, 1);
   // The store's text, then the reason: the twelve went as one change, and none of them was written.
-  EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'Brightness'\n", 0), 0u) << box.text.toStdString();
+  EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'Brightness'\n", 0), 0u)
+      << box.text.toStdString();
   EXPECT_NE(box.text.toStdString().find("Nothing was changed."), std::string::npos) << box.text.toStdString();
   EXPECT_EQ(box.title.toStdString(), "Screensaver Configuration");
   EXPECT_EQ(writes, kStoreOrder);  // one change, tried once

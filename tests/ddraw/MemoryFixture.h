@@ -78,7 +78,8 @@ class MemoryDisplay : public ::testing::Test {
     std::vector<std::uint32_t> out;
     if (s->Lock(nullptr, &d, 0, nullptr) != DD_OK) return out;
     for (std::uint32_t y = 0; y < d.dwHeight; ++y) {
-      auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(d.lpSurface) + y * d.lPitch);
+      auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(d.lpSurface) + y * d.lPitch);
       out.insert(out.end(), row, row + d.dwWidth);
     }
     s->Unlock(nullptr);

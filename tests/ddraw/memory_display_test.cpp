@@ -28,7 +28,8 @@ TEST(DisplayOpening, RefusesWhatItCannotServe) {
   ASSERT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
   EXPECT_EQ(dd->CreateSurface(&MemoryDisplay::PrimaryDesc(), &s, nullptr), DDERR_INVALIDMODE)
       << "no primary before a display mode";
-  for (std::uint32_t bpp : {8u, 15u, 64u}) EXPECT_EQ(dd->SetDisplayMode(1024, 768, bpp), DDERR_INVALIDMODE) << bpp;
+  for (std::uint32_t bpp : {8u, 15u, 64u})
+    EXPECT_EQ(dd->SetDisplayMode(1024, 768, bpp), DDERR_INVALIDMODE) << bpp;
   EXPECT_EQ(dd->SetDisplayMode(0, 768, 32), DDERR_INVALIDMODE);
   for (std::uint32_t bpp : {16u, 24u, 32u}) EXPECT_EQ(dd->SetDisplayMode(1024, 768, bpp), DD_OK) << bpp;
   EXPECT_EQ(Control().DisplayMode().bpp, 32u);
@@ -43,11 +44,13 @@ TEST(DisplayOpening, RefusesWhatItCannotServe) {
   EXPECT_EQ(desc.dwHeight, 768u);
   EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 32u) << "every mode composes in 32 bits";
   IDirectDrawSurface* second = nullptr;
-  EXPECT_EQ(dd->CreateSurface(&MemoryDisplay::PrimaryDesc(), &second, nullptr), DDERR_PRIMARYSURFACEALREADYEXISTS);
+  EXPECT_EQ(dd->CreateSurface(&MemoryDisplay::PrimaryDesc(), &second, nullptr),
+            DDERR_PRIMARYSURFACEALREADYEXISTS);
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(dd->SetDisplayMode(800, 600, 32), DDERR_SURFACEBUSY);
 
-  for (auto [w, h] : {std::pair{0u, 5u}, std::pair{5u, 0u}, std::pair{20000u, 5u}, std::pair{16384u, 16384u}}) {
+  for (auto [w, h] :
+       {std::pair{0u, 5u}, std::pair{5u, 0u}, std::pair{20000u, 5u}, std::pair{16384u, 16384u}}) {
     DDSURFACEDESC off = MemoryDisplay::OffscreenDesc(w, h);
     EXPECT_EQ(dd->CreateSurface(&off, &second, nullptr), DDERR_INVALIDPARAMS) << w << "x" << h;
   }
@@ -80,7 +83,8 @@ TEST_F(Display, EveryOperationCanBeMadeToFail) {
          if (other) other->Release();
          return hr;
        }},
-      {Op::CooperativeLevel, [&] { return dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN); }},
+      {Op::CooperativeLevel,
+       [&] { return dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN); }},
       {Op::DisplayMode,
        [&] {
          IDirectDraw* other = nullptr;
@@ -261,7 +265,9 @@ int Collect(GUID* guid, const char* description, const char*, void* context, voi
   return 1;
 }
 
-int StopAfterTwo(GUID*, const char*, const char*, void* context, void*) { return ++*static_cast<int*>(context) < 2; }
+int StopAfterTwo(GUID*, const char*, const char*, void* context, void*) {
+  return ++*static_cast<int*>(context) < 2;
+}
 
 TEST(DisplayEnumeration, ReportsTheDefaultDriverThenEachDevice) {
   UseBackend(BackendKind::Memory);

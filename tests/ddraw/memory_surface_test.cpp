@@ -44,7 +44,8 @@ TEST_F(Surfaces, FastBlitCopiesTheSourceRectangleToThePoint) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const bool in = x >= 30 && x < 35 && y >= 40 && y < 43;
-      const std::uint32_t want = in ? static_cast<std::uint32_t>(0x00010000 * (y - 40 + 2) + (x - 30 + 2) + 1) : 0x10u;
+      const std::uint32_t want =
+          in ? static_cast<std::uint32_t>(0x00010000 * (y - 40 + 2) + (x - 30 + 2) + 1) : 0x10u;
       ASSERT_EQ(px[y * kW + x], want) << x << "," << y;
     }
   // No rectangle: the whole source.

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <tuple>
 #include <string>
-#include <vector>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "XScreen.h"
 #include "platform/ddraw/Backend.h"
@@ -86,7 +86,8 @@ class SdlDisplay : public ::testing::Test {
 
   // Pumps the main thread's events until the screen shows `want` at picture point (x, y).
   std::uint32_t ShownAt(int x, int y, std::uint32_t want) {
-    const int sx = static_cast<int>(offX_ + (x + 0.5) * scale_), sy = static_cast<int>(offY_ + (y + 0.5) * scale_);
+    const int sx = static_cast<int>(offX_ + (x + 0.5) * scale_),
+              sy = static_cast<int>(offY_ + (y + 0.5) * scale_);
     std::uint32_t got = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
@@ -143,7 +144,8 @@ class SdlDisplay : public ::testing::Test {
     }
     const auto rows = static_cast<std::uint64_t>(reach.bottom - reach.top);
     EXPECT_EQ(after_.rowsUploaded - before_.rowsUploaded, rows);
-    EXPECT_EQ(after_.pixelsUploaded - before_.pixelsUploaded, rows * static_cast<std::uint64_t>(reach.right - reach.left));
+    EXPECT_EQ(after_.pixelsUploaded - before_.pixelsUploaded,
+              rows * static_cast<std::uint64_t>(reach.right - reach.left));
     blockPixels_ = rows * static_cast<std::uint64_t>(reach.right - reach.left);
 
     // An unchanged frame uploads nothing and still shows.
@@ -169,7 +171,8 @@ class SdlDisplay : public ::testing::Test {
       int step;
       std::uint32_t shown;
     };
-    for (Level level : {Level{128, 0x102040}, Level{0, 0x000000}, Level{300, 0x254B96}, Level{256, 0x204080}}) {
+    for (Level level :
+         {Level{128, 0x102040}, Level{0, 0x000000}, Level{300, 0x254B96}, Level{256, 0x204080}}) {
       DDGAMMARAMP ramp;
       for (int i = 0; i < 256; ++i)
         ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<std::uint16_t>(i * level.step);
@@ -178,7 +181,8 @@ class SdlDisplay : public ::testing::Test {
     }
     // A changed block under a dimming ramp is dimmed too.
     DDGAMMARAMP half;
-    for (int i = 0; i < 256; ++i) half.red[i] = half.green[i] = half.blue[i] = static_cast<std::uint16_t>(i * 128);
+    for (int i = 0; i < 256; ++i)
+      half.red[i] = half.green[i] = half.blue[i] = static_cast<std::uint16_t>(i * 128);
     ASSERT_EQ(gamma->SetGammaRamp(0, &half), DD_OK);
     RECT block{400, 400, 440, 420};
     FillBack(0x00204080);
@@ -245,7 +249,9 @@ TEST_F(SdlDisplay, FramesFlowWhileTheMainThreadPresents) {
   EXPECT_EQ(ShownAt(kW / 2, kH / 2, 0xC08040), 0xC08040u);
 }
 
-TEST_F(SdlDisplay, GammaRampDimsTheScreenNotThePicture) { GammaRampDims(); }
+TEST_F(SdlDisplay, GammaRampDimsTheScreenNotThePicture) {
+  GammaRampDims();
+}
 
 TEST_F(SdlDisplay, MinimisedWindowLosesTheChainUntilRestored) {
   auto* w = sdl::Window::From(window_);
@@ -311,7 +317,8 @@ TEST_F(SdlDisplay, InputReachesTheFormAndTheApplication) {
   text.text.windowID = id;
   std::strcpy(text.text.text, "a\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD");  // a, e-acute, euro sign, a CJK character
   sdl::Dispatch(text);
-  EXPECT_EQ(chars, std::string("\x1B" "a\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD"));  // the code page's bytes
+  EXPECT_EQ(chars, std::string("\x1B"
+                               "a\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD"));  // the code page's bytes
 
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
@@ -373,7 +380,6 @@ TEST_F(SdlDisplay, XInputReachesTheForm) {
   pumpFor(5000, [&] { return popupMoves > 0; });
   EXPECT_GT(popupMoves, 0) << "a real movement over the new window counts";
   popup.Hide();
-
 }
 
 // A picture of the screen's own size is drawn by the processor straight into the window's pixels,
@@ -413,7 +419,9 @@ TEST_F(SdlDisplayAtScreenSize, OnlyTheChangedBlockIsSent) {
   EXPECT_EQ(ShownAt(200, 350, 0xFF0000), 0xFF0000u);
 }
 
-TEST_F(SdlDisplayAtScreenSize, GammaRampDimsTheScreenNotThePicture) { GammaRampDims(); }
+TEST_F(SdlDisplayAtScreenSize, GammaRampDimsTheScreenNotThePicture) {
+  GammaRampDims();
+}
 
 // Once the window no longer has the picture's size, the picture is scaled to it (still straight
 // into the window's pixels).

@@ -58,8 +58,10 @@ class EngineTest : public ::testing::Test {
     EXPECT_EQ(Control().LiveSurfaces(), surfaces_) << "a surface was not released";
     EXPECT_EQ(Control().LiveDisplays(), displays_) << "a display object was not released";
     Control().Reset();
-    if (savedConfig_) ::setenv("XDG_CONFIG_HOME", savedConfig_->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (savedConfig_)
+      ::setenv("XDG_CONFIG_HOME", savedConfig_->c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
     std::error_code ignored;
     std::filesystem::remove_all(config_, ignored);
   }
@@ -90,7 +92,8 @@ class EngineTest : public ::testing::Test {
     std::vector<std::uint32_t> out;
     if (s == nullptr || s->Lock(nullptr, &d, 0, nullptr) != ddraw::DD_OK) return out;
     for (std::uint32_t y = 0; y < d.dwHeight; ++y) {
-      auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(d.lpSurface) + y * d.lPitch);
+      auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(d.lpSurface) + y * d.lPitch);
       out.insert(out.end(), row, row + d.dwWidth);
     }
     s->Unlock(nullptr);

@@ -36,8 +36,9 @@ TEST(KssComponent, StartsWithItsDeclaredValues) {
   EXPECT_EQ(kss.BrandName() + kss.SSName(), "");
   EXPECT_FALSE(kss.BigTick());
   EXPECT_EQ(kss.GetTDegree() + kss.GetWeatherCode() + kss.GetRSS_Url() + kss.GetProxy() + kss.GetPort(), "");
-  EXPECT_EQ(kss.GetShowTime() | kss.GetShowWeather() | kss.GetShowNews() | kss.GetShowBlack() | kss.GetUseProxy(),
-            0);
+  EXPECT_EQ(
+      kss.GetShowTime() | kss.GetShowWeather() | kss.GetShowNews() | kss.GetShowBlack() | kss.GetUseProxy(),
+      0);
   EXPECT_EQ(kss.FDD, nullptr);
   EXPECT_EQ(kss.FDDPRIM, nullptr);
   EXPECT_EQ(kss.FDDBACK, nullptr);
@@ -149,29 +150,30 @@ void DualMonitors(TKss& kss) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EngineFailure,
-    ::testing::Values(
-        FailureRow{"OneMonitor", [](TKss& k) { k.SetDualMonitor(true); },
-                   "This program work only in dual monitor system!", false},
-        FailureRow{"NoEnumeration",
-                   [](TKss& k) {
-                     DualMonitors(k);
-                     Control().SetEnumerationAvailable(false);
-                   },
-                   "ERROR EnumerateScreens", true},
-        FailureRow{"SecondaryCreate",
-                   [](TKss& k) {
-                     DualMonitors(k);
-                     Control().Fail(Op::Create);
-                   },
-                   "Error DirectDrawCreate on secondary monitor", false},
-        FailureRow{"Create", [](TKss&) { Control().Fail(Op::Create); }, "Error DirectDrawCreate", false},
-        FailureRow{"CooperativeLevel", [](TKss&) { Control().Fail(Op::CooperativeLevel); },
-                   "Error SetCooperativeLevel", false},
-        FailureRow{"DisplayMode", [](TKss&) { Control().Fail(Op::DisplayMode); }, "Error SetDisplayMode", false},
-        FailureRow{"Primary", [](TKss&) { Control().Fail(Op::CreatePrimary); }, "Error CreatePrimarySurface",
-                   false},
-        FailureRow{"Back", [](TKss&) { Control().Fail(Op::GetAttachedSurface); }, "Error CreateBackSurface",
-                   false}),
+    ::testing::Values(FailureRow{"OneMonitor", [](TKss& k) { k.SetDualMonitor(true); },
+                                 "This program work only in dual monitor system!", false},
+                      FailureRow{"NoEnumeration",
+                                 [](TKss& k) {
+                                   DualMonitors(k);
+                                   Control().SetEnumerationAvailable(false);
+                                 },
+                                 "ERROR EnumerateScreens", true},
+                      FailureRow{"SecondaryCreate",
+                                 [](TKss& k) {
+                                   DualMonitors(k);
+                                   Control().Fail(Op::Create);
+                                 },
+                                 "Error DirectDrawCreate on secondary monitor", false},
+                      FailureRow{"Create", [](TKss&) { Control().Fail(Op::Create); },
+                                 "Error DirectDrawCreate", false},
+                      FailureRow{"CooperativeLevel", [](TKss&) { Control().Fail(Op::CooperativeLevel); },
+                                 "Error SetCooperativeLevel", false},
+                      FailureRow{"DisplayMode", [](TKss&) { Control().Fail(Op::DisplayMode); },
+                                 "Error SetDisplayMode", false},
+                      FailureRow{"Primary", [](TKss&) { Control().Fail(Op::CreatePrimary); },
+                                 "Error CreatePrimarySurface", false},
+                      FailureRow{"Back", [](TKss&) { Control().Fail(Op::GetAttachedSurface); },
+                                 "Error CreateBackSurface", false}),
     [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, OneMonitorCreatesNoDisplayObjectAtAll) {
@@ -370,7 +372,7 @@ TEST_F(EngineTest, AnEngineThatGoesTakesItsHooksAndItsTimerWithIt) {
   Open();
   kss->SetTimerEnabled(true);
   ASSERT_TRUE(app.OnIdle && app.OnActivate && app.OnDeactivate);
-  delete kss;  // still enabled, timer running
+  delete kss;                  // still enabled, timer running
   kss = new TKss(form.get());  // for the fixture's tear-down
   EXPECT_FALSE(app.OnIdle || app.OnActivate || app.OnDeactivate);
   EXPECT_EQ(LiveSurfacesNow(), 0);

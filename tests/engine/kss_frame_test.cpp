@@ -82,7 +82,8 @@ TEST_F(EngineTest, ATimerTickClearsDrawsAndFlips) {
   EXPECT_EQ(seenBeforeDrawing, BlackFrame());
   auto expected = BlackFrame();
   for (int y = square.top; y < square.bottom; ++y)
-    for (int x = square.left; x < square.right; ++x) expected[static_cast<std::size_t>(y) * kW + x] = 0x00123456;
+    for (int x = square.left; x < square.right; ++x)
+      expected[static_cast<std::size_t>(y) * kW + x] = 0x00123456;
   const auto shown = Control().Shown();
   EXPECT_EQ(shown.serial, 2u);  // the opening flip and this one
   EXPECT_EQ(shown.pixels, expected);

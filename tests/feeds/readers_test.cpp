@@ -1,8 +1,8 @@
 // The weather and news readers on reply bodies: the documented cases, the failure values, and
 // the mends (items and titles with attributes, RSS 1.0, Atom, encodings, plain text).
-#include <gtest/gtest.h>
-
 #include "feeds/Readers.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,8 +16,9 @@ const std::string kForecasts =
     "<yweather:forecast day=\"Tue\" low=\"41\" high=\"58\" code=\"30\" />";
 
 TEST(ReadWeather, TheDocumentedReply) {
-  const auto r = ReadWeather(kDecl + "<rss><channel><yweather:condition text=\"Cloudy\" code=\"26\" temp=\"52\" />" +
-                             kForecasts + "<yweather:forecast low=\"1\" high=\"2\" code=\"3\" /></channel></rss>");
+  const auto r =
+      ReadWeather(kDecl + "<rss><channel><yweather:condition text=\"Cloudy\" code=\"26\" temp=\"52\" />" +
+                  kForecasts + "<yweather:forecast low=\"1\" high=\"2\" code=\"3\" /></channel></rss>");
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.values, (WeatherValues{26, 30, "52", "58", "41"}));
   const auto cold = ReadWeather(kDecl + "<yweather:condition code=\"5\" temp=\"-3\"/>" + kForecasts);
@@ -30,14 +31,17 @@ TEST(ReadWeather, AnythingMissingGivesTheFailureValuesWhole) {
       "<html><body>Not found</body></html>",
       "",
       "<?XML version=\"1.0\"?><yweather:condition code=\"26\" temp=\"52\"/>" + kForecasts,
-      kDecl + "<rss><channel><title>Yahoo! Weather - Error</title><item><title>City not found</title></item>"
-              "</channel></rss>",
-      kDecl + kForecasts,                                                                     // no condition
-      kDecl + "<yweather:condition code=\"26\" temp=\"52\"/><yweather:forecast low=\"1\" high=\"2\" code=\"3\"/>",
-      kDecl + "<yweather:condition code=\"26\"/>" + kForecasts,                               // no temp
-      kDecl + "<yweather:condition code=\"x26\" temp=\"52\"/>" + kForecasts,                  // code not a number
-      kDecl + "<yweather:condition code=\"-1\" temp=\"52\"/>" + kForecasts,                   // not a condition code
-      kDecl + "<yweather:condition code=\"26\" temp=\"52\"/><yweather:forecast/><yweather:forecast low=\"1\"/>",
+      kDecl +
+          "<rss><channel><title>Yahoo! Weather - Error</title><item><title>City not found</title></item>"
+          "</channel></rss>",
+      kDecl + kForecasts,  // no condition
+      kDecl +
+          "<yweather:condition code=\"26\" temp=\"52\"/><yweather:forecast low=\"1\" high=\"2\" code=\"3\"/>",
+      kDecl + "<yweather:condition code=\"26\"/>" + kForecasts,               // no temp
+      kDecl + "<yweather:condition code=\"x26\" temp=\"52\"/>" + kForecasts,  // code not a number
+      kDecl + "<yweather:condition code=\"-1\" temp=\"52\"/>" + kForecasts,   // not a condition code
+      kDecl +
+          "<yweather:condition code=\"26\" temp=\"52\"/><yweather:forecast/><yweather:forecast low=\"1\"/>",
       kDecl + "<yweather:condition code=\"99999999999\" temp=\"52\"/>" + kForecasts,
   };
   for (const std::string& body : cases) {
@@ -69,19 +73,26 @@ TEST(ReadNews, Table) {
   const NewsCase cases[] = {
       {"documented channel", kDecl + world, "", "World", "L", "  ***  A  ***  B & C  ***  D  ***  "},
       {"rss without declaration", world, "", "World", "L", "  ***  A  ***  B & C  ***  D  ***  "},
-      {"no items", kDecl + "<rss><channel><title>T</title><link>L</link></channel></rss>", "", "T", "L", "  ***  "},
-      {"cdata title", kDecl + "<rss><title>T</title><link>L</link><item><title><![CDATA[Markets rise]]></title></item></rss>",
+      {"no items", kDecl + "<rss><channel><title>T</title><link>L</link></channel></rss>", "", "T", "L",
+       "  ***  "},
+      {"cdata title",
+       kDecl +
+           "<rss><title>T</title><link>L</link><item><title><![CDATA[Markets rise]]></title></item></rss>",
        "", "T", "L", "  ***  Markets rise  ***  "},
-      {"twice escaped", kDecl + "<rss><title>Q&amp;amp;A</title><link>L</link><item><title>Q&amp;amp;A</title></item></rss>",
+      {"twice escaped",
+       kDecl + "<rss><title>Q&amp;amp;A</title><link>L</link><item><title>Q&amp;amp;A</title></item></rss>",
        "", "Q&amp;A", "L", "  ***  Q&A  ***  "},
-      {"link keeps its entity", kDecl + "<rss><title>T</title><link><![CDATA[/x?a=1&amp;b=2]]></link></rss>", "", "T",
-       "/x?a=1&amp;b=2", "  ***  "},
-      {"line breaks", kDecl + "<rss><title>T</title><link>L</link><item><title>two\nlines</title></item></rss>", "",
-       "T", "L", "  ***  two lines  ***  "},
+      {"link keeps its entity", kDecl + "<rss><title>T</title><link><![CDATA[/x?a=1&amp;b=2]]></link></rss>",
+       "", "T", "/x?a=1&amp;b=2", "  ***  "},
+      {"line breaks",
+       kDecl + "<rss><title>T</title><link>L</link><item><title>two\nlines</title></item></rss>", "", "T",
+       "L", "  ***  two lines  ***  "},
       {"no title", kDecl + "<rss><channel></channel></rss>", "", "", std::nullopt, "  ***  "},
-      {"no link", kDecl + "<rss><title>T</title><item><title>A</title></item></rss>", "", "T", std::nullopt, "  ***  "},
+      {"no link", kDecl + "<rss><title>T</title><item><title>A</title></item></rss>", "", "T", std::nullopt,
+       "  ***  "},
       {"items with attributes, <items> is none",
-       kDecl + "<rss><title>T</title><link>L</link><items>x</items><item xmlns:atom=\"a\"><title type=\"text\">A</title>"
+       kDecl + "<rss><title>T</title><link>L</link><items>x</items><item xmlns:atom=\"a\"><title "
+               "type=\"text\">A</title>"
                "</item><item\nrdf:about=\"u\"><title>B</title></item></rss>",
        "", "T", "L", "  ***  A  ***  B  ***  "},
       {"item without title adds nothing",
@@ -101,15 +112,21 @@ TEST(ReadNews, Table) {
        "<entry><title type=\"html\">&lt;b&gt;Second&lt;/b&gt;</title></entry></feed>",
        "", "Atom News", "http://a/", "  ***  First  ***  Second  ***  "},
       {"declared windows-1251",
-       "<?xml version=\"1.0\" encoding=\"windows-1251\"?><rss><title>\xcd\xee\xe2\xee\xf1\xf2\xe8</title><link>L</link>"
+       "<?xml version=\"1.0\" "
+       "encoding=\"windows-1251\"?><rss><title>\xcd\xee\xe2\xee\xf1\xf2\xe8</title><link>L</link>"
        "<item><title>\xc4\xe0</title></item></rss>",
-       "utf-8", "\xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8", "L", "  ***  \xd0\x94\xd0\xb0  ***  "},
-      {"http charset", "<rss><title>caf\xe9</title><link>L</link></rss>", "iso-8859-1", "caf\xc3\xa9", "L", "  ***  "},
-      {"plain text", kDecl + "<rss><title>T</title><link>L</link><item><title>&lt;a href=\"x\"&gt;Pastie&lt;/a&gt; &lt;&lt; self"
-                             "</title></item><item><title>a &lt; b &gt; c</title></item></rss>",
+       "utf-8", "\xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8", "L",
+       "  ***  \xd0\x94\xd0\xb0  ***  "},
+      {"http charset", "<rss><title>caf\xe9</title><link>L</link></rss>", "iso-8859-1", "caf\xc3\xa9", "L",
+       "  ***  "},
+      {"plain text",
+       kDecl + "<rss><title>T</title><link>L</link><item><title>&lt;a href=\"x\"&gt;Pastie&lt;/a&gt; "
+               "&lt;&lt; self"
+               "</title></item><item><title>a &lt; b &gt; c</title></item></rss>",
        "", "T", "L", "  ***  Pastie << self  ***  a < b > c  ***  "},
-      {"numeric reference", kDecl + "<rss><title>T</title><link>L</link><item><title>Trump&amp;#8217;s</title></item></rss>",
-       "", "T", "L", "  ***  Trump\xe2\x80\x99s  ***  "},
+      {"numeric reference",
+       kDecl + "<rss><title>T</title><link>L</link><item><title>Trump&amp;#8217;s</title></item></rss>", "",
+       "T", "L", "  ***  Trump\xe2\x80\x99s  ***  "},
   };
   for (const NewsCase& c : cases) {
     const auto r = ReadNews(c.body, c.charset);
@@ -137,9 +154,10 @@ TEST(ReadNews, NotAFeed) {
 
 // A byte that is not valid in the declared encoding costs that character, not the whole feed.
 TEST(ReadNews, AByteInvalidInItsEncodingBecomesTheReplacementCharacter) {
-  const auto r = ReadNews("<?xml version=\"1.0\" encoding=\"shift_jis\"?><rss><channel><title>A\x81</title>"
-                          "<item><title>B</title></item></channel></rss>",
-                          "");
+  const auto r = ReadNews(
+      "<?xml version=\"1.0\" encoding=\"shift_jis\"?><rss><channel><title>A\x81</title>"
+      "<item><title>B</title></item></channel></rss>",
+      "");
   EXPECT_EQ(r.error, "");
   ASSERT_TRUE(r.values.NameNews);
   EXPECT_EQ(*r.values.NameNews, "A\xEF\xBF\xBD");
@@ -147,12 +165,9 @@ TEST(ReadNews, AByteInvalidInItsEncodingBecomesTheReplacementCharacter) {
 
 TEST(PlainText, TagsGoTextStays) {
   const std::pair<const char*, const char*> cases[] = {
-      {"<b>bold</b>", "bold"},
-      {"Pastie << self", "Pastie << self"},
-      {"x <!-- note --> y", "x  y"},
-      {"1 < 2", "1 < 2"},
-      {"<3 you", "<3 you"},
-      {"<br/>line", "line"},
+      {"<b>bold</b>", "bold"},        {"Pastie << self", "Pastie << self"},
+      {"x <!-- note --> y", "x  y"},  {"1 < 2", "1 < 2"},
+      {"<3 you", "<3 you"},           {"<br/>line", "line"},
       {"unclosed <b", "unclosed <b"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(feeds::PlainText(in), out) << in;

@@ -12,8 +12,11 @@ inline constexpr std::uint32_t kGuard = 0xA5C3E10Fu;
 
 struct Canvas {
   static constexpr int kPad = 7, kGuardRows = 3;
-  Canvas(int w, int h, std::uint32_t fill = 0) : width(w), height(h), pitch(w + kPad),
-      store(static_cast<std::size_t>(pitch) * (h + 2 * kGuardRows), kGuard) {
+  Canvas(int w, int h, std::uint32_t fill = 0)
+      : width(w),
+        height(h),
+        pitch(w + kPad),
+        store(static_cast<std::size_t>(pitch) * (h + 2 * kGuardRows), kGuard) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) At(x, y) = fill;
     dc.bits = {store.data() + pitch * kGuardRows, width, height, pitch};
@@ -38,7 +41,8 @@ struct Canvas {
   // Fills the visible pixels with a fixed pattern that no text colour repeats.
   void Pattern() {
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) At(x, y) = (static_cast<std::uint32_t>(x * 73 + y * 151) * 2654435761u) & 0xFFFFFF;
+      for (int x = 0; x < width; ++x)
+        At(x, y) = (static_cast<std::uint32_t>(x * 73 + y * 151) * 2654435761u) & 0xFFFFFF;
   }
   int width, height, pitch;
   std::vector<std::uint32_t> store;

@@ -22,8 +22,9 @@ void Prepare(Canvas& c, int mode, int height = 22) {
 }  // namespace
 
 TEST(Clip, ClippedTextChangesOnlyPixelsInsideTheRectangle) {
-  const ddraw::RECT rects[] = {{10, 5, 30, 20}, {0, 0, 64, 32},    {-10, -10, 5, 5},      {20, 10, 20, 30},
-                               {40, 20, 10, 5}, {-100, -100, 999, 999}, {50, 25, 80, 40}, {INT_MIN, 0, INT_MAX, 9}};
+  const ddraw::RECT rects[] = {{10, 5, 30, 20},  {0, 0, 64, 32},          {-10, -10, 5, 5},
+                               {20, 10, 20, 30}, {40, 20, 10, 5},         {-100, -100, 999, 999},
+                               {50, 25, 80, 40}, {INT_MIN, 0, INT_MAX, 9}};
   const std::string text = "22:35\xC2\xB0";
   for (int mode : {TRANSPARENT, OPAQUE})
     for (const auto& r : rects) {
@@ -66,7 +67,9 @@ TEST(Clip, TextOverTheEdgesIsCutCleanly) {
     int dx, dy;
   } cases[] = {{-5, -5}, {-30, 2}, {25, 10}, {30, -15}, {38, 18}, {-3, 12}};
   constexpr int kW = 40, kH = 20, kOff = 100;
-  const std::string text = "Wg\xC3\x81\xC2\xB0" "5";
+  const std::string text =
+      "Wg\xC3\x81\xC2\xB0"
+      "5";
   for (int mode : {TRANSPARENT, OPAQUE})
     for (const auto& c : cases) {
       Canvas small(kW, kH), big(kW + 2 * kOff, kH + 2 * kOff);
@@ -79,7 +82,8 @@ TEST(Clip, TextOverTheEdgesIsCutCleanly) {
       ASSERT_TRUE(TextOutA(&big.dc, c.dx + kOff, c.dy + kOff, text.data(), static_cast<int>(text.size())));
       for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-          ASSERT_EQ(small.At(x, y), big.At(x + kOff, y + kOff)) << c.dx << "," << c.dy << " at " << x << "," << y;
+          ASSERT_EQ(small.At(x, y), big.At(x + kOff, y + kOff))
+              << c.dx << "," << c.dy << " at " << x << "," << y;
       EXPECT_TRUE(small.GuardIntact());
     }
 }
@@ -88,7 +92,7 @@ TEST(Clip, FarAwayAndEndlessTextsNeverWriteOutsideTheSurface) {
   struct Case {
     int x, y;
   } cases[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX - 5, 0}, {0, INT_MIN}, {INT_MIN + 3, 5},
-               {0, INT_MAX - 10},  {-20, -10},        {-1000, 3},       {63, 31},    {0, 0}};
+               {0, INT_MAX - 10},  {-20, -10},         {-1000, 3},       {63, 31},     {0, 0}};
   std::string endless(1 << 20, 'W');
   for (int i = 0; i < 256; ++i) endless[i * 7] = static_cast<char>(i);
   const ddraw::RECT all{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
@@ -132,8 +136,11 @@ TEST(Clip, BadArgumentsFailWithoutDrawing) {
 
 TEST(Clip, ContextsWithoutUsableMemoryDrawNothing) {
   std::vector<std::uint32_t> store(64, kGuard);
-  const Bits cases[] = {{nullptr, 8, 8, 8}, {store.data(), 0, 4, 8}, {store.data(), 8, -1, 8},
-                        {store.data(), 8, 4, 6}, {store.data(), -8, 4, 8}};
+  const Bits cases[] = {{nullptr, 8, 8, 8},
+                        {store.data(), 0, 4, 8},
+                        {store.data(), 8, -1, 8},
+                        {store.data(), 8, 4, 6},
+                        {store.data(), -8, 4, 8}};
   for (const Bits& b : cases) {
     DC dc;
     dc.bits = b;
@@ -149,8 +156,10 @@ TEST(Pixel, SetAndGetInsideOnlyInColourOrder) {
   struct Case {
     int x, y;
     bool inside;
-  } cases[] = {{0, 0, true},     {15, 7, true},   {16, 0, false},        {0, 8, false},         {-1, 0, false},
-               {0, -1, false},   {INT_MIN, 0, false}, {0, INT_MAX, false}, {INT_MAX, INT_MIN, false}, {3, 5, true}};
+  } cases[] = {{0, 0, true},        {15, 7, true},       {16, 0, false},
+               {0, 8, false},       {-1, 0, false},      {0, -1, false},
+               {INT_MIN, 0, false}, {0, INT_MAX, false}, {INT_MAX, INT_MIN, false},
+               {3, 5, true}};
   for (const auto& c : cases) {
     Canvas canvas(16, 8, 0x00123456);
     const COLORREF color = RGB(0x11, 0x22, 0x33);

@@ -12,10 +12,10 @@
 #include "Canvas.h"
 #include "Desktop.h"
 #include "Reference.h"
+#include "platform/base/CodePage.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/base/CodePage.h"
 
 using namespace gdi;
 using namespace gdi_test;

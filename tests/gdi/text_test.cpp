@@ -6,15 +6,17 @@
 
 #include "Canvas.h"
 #include "Reference.h"
-#include "platform/gdi/Gdi.h"
 #include "platform/base/CodePage.h"
+#include "platform/gdi/Gdi.h"
 
 using namespace gdi;
 using namespace gdi_test;
 
 namespace {
 
-std::uint32_t Channel(std::uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+std::uint32_t Channel(std::uint32_t p, int shift) {
+  return (p >> shift) & 0xFF;
+}
 
 // What a pixel becomes under text of `color` with coverage `a`, rounded to nearest.
 std::uint32_t Expected(std::uint32_t dst, std::uint32_t color, std::uint32_t a) {
@@ -59,7 +61,8 @@ TEST(Text, WidthIsTheSumOfTheHintedAdvances) {
   struct Case {
     int height;
     const char* text;
-  } cases[] = {{22, "22:35"}, {22, "9:05 PM"}, {16, "Frame rate: 25 FPS"}, {22, "-3\xC2\xB0 / 12\xC2\xB0"}, {22, ""}};
+  } cases[] = {
+      {22, "22:35"}, {22, "9:05 PM"}, {16, "Frame rate: 25 FPS"}, {22, "-3\xC2\xB0 / 12\xC2\xB0"}, {22, ""}};
   for (const auto& c : cases) {
     Reference ref(c.height);
     ASSERT_TRUE(ref.ok);
@@ -90,8 +93,13 @@ TEST(Text, EachCharacterDrawsTheGlyphOfItsCodePoint) {
   struct Case {
     const char* text;
     char32_t codePoint;
-  } cases[] = {{"A", U'A'}, {"\xC2\xB0", U'\u00B0'}, {"\xE2\x82\xAC", U'\u20AC'}, {"\xE2\x80\x93", U'\u2013'},
-               {"\xC5\xB8", U'\u0178'}, {"\xC3\xA9", U'\u00E9'}, {"g", U'g'}};
+  } cases[] = {{"A", U'A'},
+               {"\xC2\xB0", U'\u00B0'},
+               {"\xE2\x82\xAC", U'\u20AC'},
+               {"\xE2\x80\x93", U'\u2013'},
+               {"\xC5\xB8", U'\u0178'},
+               {"\xC3\xA9", U'\u00E9'},
+               {"g", U'g'}};
   constexpr int kHeight = 22, kX = 10, kY = 5;
   Reference ref(kHeight);
   ASSERT_TRUE(ref.ok);

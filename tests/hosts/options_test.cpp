@@ -107,7 +107,8 @@ struct Ran {
 
 int CallMain(std::vector<std::string> args, Ran& ran) {
   app::ModeRunners runners{[&] { ran.mode = "show"; }, [&](std::int32_t) { ran.mode = "preview"; },
-                           [&](std::uint32_t) { ran.mode = "configuration"; }, [&](std::int32_t) { ran.mode = "password"; },
+                           [&](std::uint32_t) { ran.mode = "configuration"; },
+                           [&](std::int32_t) { ran.mode = "password"; },
                            [&](const app::HackTarget& t) {
                              ran = {"hack", t};
                              return 0;

@@ -1,5 +1,5 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <SDL.h>
 
 #include "assets/Assets.h"
 #include "platform/mm/MMSystem.h"
@@ -95,7 +93,8 @@ class Sound : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* d = std::getenv("SDL_AUDIODRIVER")) savedDriver = d;
-    out = (std::filesystem::temp_directory_path() / ("sorvanta-sound-" + std::to_string(getpid()) + ".raw")).string();
+    out = (std::filesystem::temp_directory_path() / ("sorvanta-sound-" + std::to_string(getpid()) + ".raw"))
+              .string();
     std::filesystem::remove(out);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -165,7 +164,8 @@ TEST_F(Sound, WhatIsNoPlayableSoundIsRefused) {
   std::vector<unsigned char> garbage(4096);
   for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 37 + 11);
   std::vector<unsigned char> lying = w.file;
-  for (std::size_t i = 40; i < 44 && i < lying.size(); ++i) lying[i] = 0xFF;  // a data chunk longer than the file
+  for (std::size_t i = 40; i < 44 && i < lying.size(); ++i)
+    lying[i] = 0xFF;  // a data chunk longer than the file
   std::vector<unsigned char> badFormat = w.file;
   badFormat[22] = 0;  // no channels
   for (const auto* bytes : {&noData, &cut, &garbage, &badFormat, &lying}) {
@@ -200,8 +200,9 @@ TEST_F(Sound, TheHearthsCrackleLoops) {
   SDL_AudioSpec spec{};
   Uint8* pcm = nullptr;
   Uint32 length = 0;
-  ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec, &pcm, &length),
-            nullptr);
+  ASSERT_NE(
+      SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec, &pcm, &length),
+      nullptr);
   const std::vector<unsigned char> decoded(pcm, pcm + length);
   SDL_FreeWAV(pcm);
   ASSERT_GT(decoded.size(), 0u);

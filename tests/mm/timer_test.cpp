@@ -146,8 +146,7 @@ TEST(Timer, NextTickFollowsTheLastDeadlineOrComesAtOnceWhenLate) {
     int previous, period, now, next;
   } cases[] = {
       {100, 40, 101, 140},  // on time: one period on
-      {100, 40, 139, 140},
-      {100, 40, 140, 140},
+      {100, 40, 139, 140}, {100, 40, 140, 140},
       {100, 40, 250, 250},  // a long tick: straight on, the missed periods dropped
       {0, 1, 0, 1},
   };

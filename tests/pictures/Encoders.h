@@ -1,15 +1,15 @@
 #pragma once
 // Small pictures made in the tests themselves: JPEG through libjpeg, GIF through giflib, and
 // Windows bitmap files written byte by byte.
+#include <gif_lib.h>
+#include <jpeglib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
-
-#include <gif_lib.h>
-#include <jpeglib.h>
 
 namespace pictures_test {
 
@@ -68,8 +68,8 @@ struct GifFrame {
 
 // A GIF of one image on a width × height screen with a global palette (0x00RRGGBB entries, a
 // power of two of them); `transparent` >= 0 adds a graphic control block naming that index.
-inline Bytes EncodeGif(int width, int height, const std::vector<std::uint32_t>& palette, const GifFrame& frame,
-                       int transparent = -1) {
+inline Bytes EncodeGif(int width, int height, const std::vector<std::uint32_t>& palette,
+                       const GifFrame& frame, int transparent = -1) {
   struct Sink {
     static int Write(GifFileType* gif, const GifByteType* data, int length) {
       auto* out = static_cast<Bytes*>(gif->UserData);
@@ -83,8 +83,8 @@ inline Bytes EncodeGif(int width, int height, const std::vector<std::uint32_t>& 
   if (!gif) return {};
   std::vector<GifColorType> colors(palette.size());
   for (std::size_t i = 0; i < palette.size(); ++i)
-    colors[i] = GifColorType{static_cast<GifByteType>(palette[i] >> 16), static_cast<GifByteType>(palette[i] >> 8),
-                             static_cast<GifByteType>(palette[i])};
+    colors[i] = GifColorType{static_cast<GifByteType>(palette[i] >> 16),
+                             static_cast<GifByteType>(palette[i] >> 8), static_cast<GifByteType>(palette[i])};
   ColorMapObject* map = GifMakeMapObject(static_cast<int>(palette.size()), colors.data());
   EGifSetGifVersion(gif, true);
   EGifPutScreenDesc(gif, width, height, map->BitsPerPixel, 0, map);

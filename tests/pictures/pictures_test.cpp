@@ -21,7 +21,9 @@ std::uint32_t At(const TGraphic& g, int x, int y) {
   return p.Data[static_cast<std::size_t>(y) * p.Pitch + x];
 }
 
-int Channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+int Channel(std::uint32_t p, int shift) {
+  return static_cast<int>((p >> shift) & 0xFF);
+}
 
 // Flat 8 × 8 blocks of colour survive JPEG almost unchanged.
 std::uint32_t Blocks(int x, int y) {
@@ -43,7 +45,8 @@ TEST(Jpeg, DecodesColourGreyAndProgressivePictures) {
     JpegOptions options;
   } rows[] = {{"baseline", {}}, {"progressive", {95, true, false}}, {"grey", {95, false, true}}};
   for (const Row& r : rows) {
-    PixelFn fn = r.options.gray ? PixelFn([](int x, int y) { return (Blocks(x, y) & 0xFF) * 0x010101u; }) : PixelFn(Blocks);
+    PixelFn fn = r.options.gray ? PixelFn([](int x, int y) { return (Blocks(x, y) & 0xFF) * 0x010101u; })
+                                : PixelFn(Blocks);
     const Bytes data = EncodeJpeg(48, 24, fn, r.options);
     TPicture picture;
     picture.LoadFromData(data, r.name);
@@ -100,7 +103,8 @@ TEST(Jpeg, HugeDeclaredSizeIsRefused) {
   EXPECT_TRUE(jpeg.Empty());
 
   // A GIF whose logical screen claims 65535 × 65535.
-  Bytes gif = EncodeGif(4, 4, {0x000000, 0xFFFFFF}, GifFrame{0, 0, 4, 4, false, std::vector<std::uint8_t>(16, 1)});
+  Bytes gif =
+      EncodeGif(4, 4, {0x000000, 0xFFFFFF}, GifFrame{0, 0, 4, 4, false, std::vector<std::uint8_t>(16, 1)});
   for (std::size_t k = 6; k < 10; ++k) gif[k] = 0xFF;
   TGIFImage image;
   try {
@@ -139,12 +143,14 @@ TEST(Gif, FirstImageWithItsPaletteAndTheTransparentIndexInItsColour) {
     ASSERT_EQ(picture.Width(), 7);
     ASSERT_EQ(picture.Height(), 11);
     for (int y = 0; y < 11; ++y)
-      for (int x = 0; x < 7; ++x) ASSERT_EQ(At(*picture.Graphic(), x, y), kPalette[(x + 2 * y) % 4]) << r.name;
+      for (int x = 0; x < 7; ++x)
+        ASSERT_EQ(At(*picture.Graphic(), x, y), kPalette[(x + 2 * y) % 4]) << r.name;
   }
 }
 
 TEST(Gif, ScreenOutsideTheImageIsBlack) {
-  const Bytes data = EncodeGif(10, 8, {0x000000, 0xFFFFFF}, GifFrame{3, 2, 4, 3, false, std::vector<std::uint8_t>(12, 1)});
+  const Bytes data =
+      EncodeGif(10, 8, {0x000000, 0xFFFFFF}, GifFrame{3, 2, 4, 3, false, std::vector<std::uint8_t>(12, 1)});
   TGIFImage gif;
   gif.LoadFromData(data, "panel");
   ASSERT_EQ(gif.Width(), 10);
@@ -160,8 +166,10 @@ TEST(Gif, ScreenOutsideTheImageIsBlack) {
 
 TEST(Bmp, EightAndTwentyFourBitsPerPixel) {
   const std::vector<std::uint32_t> palette = {0x000000, 0x102030, 0xFFEEDD};
-  const Bytes eight = EncodeBmp(5, 3, 8, [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 3); }, palette);
-  const Bytes full = EncodeBmp(5, 3, 24, [](int x, int y) { return static_cast<std::uint32_t>(x * 0x10000 + y * 0x100 + 7); });
+  const Bytes eight = EncodeBmp(
+      5, 3, 8, [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 3); }, palette);
+  const Bytes full = EncodeBmp(
+      5, 3, 24, [](int x, int y) { return static_cast<std::uint32_t>(x * 0x10000 + y * 0x100 + 7); });
   TPicture a, b;
   a.LoadFromData(eight, "icons");
   b.LoadFromData(full, "colours", TPictureKind::Bmp);
@@ -219,7 +227,8 @@ TEST(Picture, TruncatedAndCorruptedFilesAreRefusedCleanly) {
       {"progressive", EncodeJpeg(24, 16, Blocks, {90, true, false})},
       {"gif", EncodeGif(9, 7, kPalette, Frame(1, 1, 7, 5))},
       {"interlaced", EncodeGif(9, 7, kPalette, Frame(0, 0, 9, 7, true))},
-      {"bmp8", EncodeBmp(9, 5, 8, [](int x, int) { return static_cast<std::uint32_t>(x % 4); }, kPalette)},
+      {"bmp8", EncodeBmp(
+                   9, 5, 8, [](int x, int) { return static_cast<std::uint32_t>(x % 4); }, kPalette)},
       {"bmp24", EncodeBmp(9, 5, 24, Blocks)},
   };
   const std::string prefixText = "Cannot read picture '";
@@ -241,7 +250,8 @@ TEST(Picture, TruncatedAndCorruptedFilesAreRefusedCleanly) {
   };
   for (const Row& r : rows) {
     int refused = 0;
-    for (std::size_t n = 0; n < r.data.size(); ++n) attempt(Bytes(r.data.begin(), r.data.begin() + n), r.name, refused);
+    for (std::size_t n = 0; n < r.data.size(); ++n)
+      attempt(Bytes(r.data.begin(), r.data.begin() + n), r.name, refused);
     EXPECT_GT(refused, static_cast<int>(r.data.size()) / 2) << r.name;
     std::srand(1234);
     for (int trial = 0; trial < 600; ++trial) {
@@ -263,7 +273,7 @@ TEST(Picture, BuiltInPicturesOfTheScene) {
     const char* kind;
     std::int32_t width, height;
   } rows[] = {
-      {"KIM1", "TJPEGImage", 1024, 768},          {"KIM2GadgetPanel", "TGIFImage", 1024, 70},
+      {"KIM1", "TJPEGImage", 1024, 768},           {"KIM2GadgetPanel", "TGIFImage", 1024, 70},
       {"KMV2flame1", "TJPEGImage", 182, 397 * 56}, {"KMV2flame2", "TJPEGImage", 166, 101 * 56},
       {"KMV2flame3", "TJPEGImage", 125, 149 * 56}, {"KMV2flame4", "TJPEGImage", 152, 149 * 56},
       {"KMV2flame5", "TJPEGImage", 52, 108 * 56},  {"KMV2flame6", "TJPEGImage", 46, 108 * 56},

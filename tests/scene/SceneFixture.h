@@ -71,7 +71,6 @@ class SceneTest : public ::testing::Test {
     return value;
   }
 
-
  public:
   static vcl::TPicture Decoded(const char* asset) {
     vcl::TPicture picture;
@@ -81,10 +80,10 @@ class SceneTest : public ::testing::Test {
 
   static std::uint32_t At(const vcl::TPicture& picture, int x, int y) {
     vcl::TPixels p = picture.Graphic()->Pixels();
-    return p.Data[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Pitch) + static_cast<std::size_t>(x)] &
+    return p.Data[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Pitch) +
+                  static_cast<std::size_t>(x)] &
            0xFFFFFF;
   }
-
 
  protected:
   std::unique_ptr<TForm1> form;

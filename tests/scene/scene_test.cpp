@@ -28,7 +28,8 @@ TEST_F(SceneTest, FlamesStepFromOneAndReachZeroOnThe56thTick) {
     const auto shown = Control().Shown();
     for (int y : {0, 100, 396})
       for (int x : {0, 90, 181})
-        ASSERT_EQ(shown.At(418 + x, 252 + y), At(strip, x, n * 397 + y)) << "frame " << n << " at " << x << "," << y;
+        ASSERT_EQ(shown.At(418 + x, 252 + y), At(strip, x, n * 397 + y))
+            << "frame " << n << " at " << x << "," << y;
   };
   Tick();
   EXPECT_EQ(form->GetFrameCounter(), 1);
@@ -105,7 +106,9 @@ TEST_F(SceneTest, ThePanelIsDrawnOnlyWithAGadgetOnAndKeyedUnlessShowBlack) {
   } cases[] = {{0, 0, 0, 0, false}, {0, 0, 0, 1, false}, {1, 0, 0, 0, true}, {1, 0, 0, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "ShowTime " << c.showTime << " ShowBlack " << c.showBlack);
-    Store({{"ShowTime", c.showTime}, {"ShowWeather", c.showWeather}, {"ShowNews", c.showNews},
+    Store({{"ShowTime", c.showTime},
+           {"ShowWeather", c.showWeather},
+           {"ShowNews", c.showNews},
            {"ShowBlack", c.showBlack}});
     Create();
     EXPECT_EQ(form->KIM2GadgetPanel->Transparency(), c.showBlack == 0);

@@ -15,7 +15,9 @@ std::string Bytes(const char* s, std::size_t n) {
 }
 }  // namespace
 
-TEST(CodePage, TheCodePageIsUtf8) { EXPECT_EQ(kCodePage, "UTF-8"); }
+TEST(CodePage, TheCodePageIsUtf8) {
+  EXPECT_EQ(kCodePage, "UTF-8");
+}
 
 TEST(CodePage, CharactersReadFromTheFront) {
   struct Case {

@@ -35,8 +35,18 @@ Fields FieldsOf(const engine::TKss& kss) {
           kss.GetShowBlack(), kss.GetUseProxy(), kss.GetProxy(),       kss.GetPort()};
 }
 
-const Fields kDefaults{
-    256, 200, "f", "20001", "https://news.google.com/rss/headlines/section/topic/WORLD?hl=en-US&gl=US&ceid=US:en", 0, 0, 0, 0, 0, "", ""};
+const Fields kDefaults{256,
+                       200,
+                       "f",
+                       "20001",
+                       "https://news.google.com/rss/headlines/section/topic/WORLD?hl=en-US&gl=US&ceid=US:en",
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       "",
+                       ""};
 const Fields kStored{180, 90, "c", "GMXX0007", "http://example.org/feed.xml", 1,
                      1,   1,  1,   1,          "proxy.example.org",           "3128"};
 

@@ -36,8 +36,12 @@ inline vcl::TBitmap PatternBitmap(std::int32_t width, std::int32_t height) {
 struct Snapshot {
   std::int32_t width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
-  std::uint32_t At(std::int32_t x, std::int32_t y) const { return pixels.at(static_cast<std::size_t>(y) * width + x); }
-  std::uint32_t& At(std::int32_t x, std::int32_t y) { return pixels.at(static_cast<std::size_t>(y) * width + x); }
+  std::uint32_t At(std::int32_t x, std::int32_t y) const {
+    return pixels.at(static_cast<std::size_t>(y) * width + x);
+  }
+  std::uint32_t& At(std::int32_t x, std::int32_t y) {
+    return pixels.at(static_cast<std::size_t>(y) * width + x);
+  }
 };
 
 inline Snapshot Read(IDirectDrawSurface* surface) {
@@ -52,8 +56,8 @@ inline Snapshot Read(IDirectDrawSurface* surface) {
   s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
   const auto* base = static_cast<const std::uint8_t*>(desc.lpSurface);
   for (std::int32_t y = 0; y < s.height; ++y)
-    std::memcpy(&s.pixels[static_cast<std::size_t>(y) * s.width], base + static_cast<std::size_t>(y) * desc.lPitch,
-                static_cast<std::size_t>(s.width) * 4);
+    std::memcpy(&s.pixels[static_cast<std::size_t>(y) * s.width],
+                base + static_cast<std::size_t>(y) * desc.lPitch, static_cast<std::size_t>(s.width) * 4);
   surface->Unlock(nullptr);
   return s;
 }
@@ -71,7 +75,8 @@ class SpriteDisplay {
     engine->SetHeightScreen(height);
     EXPECT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
     EXPECT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    EXPECT_EQ(dd->SetDisplayMode(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 32), DD_OK);
+    EXPECT_EQ(dd->SetDisplayMode(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 32),
+              DD_OK);
     DDSURFACEDESC desc{};
     desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
     desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;

@@ -1,4 +1,6 @@
 // The still-image sprite on the in-memory display: the pixels its blits leave on the back surface.
+#include "sprites/KIM.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "SpriteDisplay.h"
 #include "sprites/Cut.h"
-#include "sprites/KIM.h"
 
 namespace sprites_test {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 using sprites::TKIM;
 
 // Sets a sprite up as the scene does: Stretching, position, size, CreateDXImage.
-TKIM* Sprite(SpriteDisplay& d, std::int32_t w, std::int32_t h, std::int32_t x, std::int32_t y, bool stretching = false) {
+TKIM* Sprite(SpriteDisplay& d, std::int32_t w, std::int32_t h, std::int32_t x, std::int32_t y,
+             bool stretching = false) {
   TKIM* s = d.Make<TKIM>();
   vcl::TBitmap picture = PatternBitmap(w, h);
   s->Picture()->SetGraphic(&picture);
@@ -45,7 +47,9 @@ struct CutCase {
   Expect e;
 };
 
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KimCut : public ::testing::TestWithParam<CutCase> {};
 
@@ -69,27 +73,26 @@ TEST_P(KimCut, DrawsWhatTheRulesLeaveAndNeverTheLastColumnOrRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, KimCut,
-    ::testing::Values(
-        CutCase{"FullScreen", 1024, 768, 0, 0, true, {0, 0, 0, 0, 1023, 767}},
-        CutCase{"Inside", 100, 50, 10, 20, true, {10, 20, 0, 0, 100, 50}},
-        CutCase{"AtOrigin", 100, 50, 0, 0, true, {0, 0, 0, 0, 100, 50}},
-        CutCase{"FirstColumnOnlyAt1022", 100, 50, 1022, 5, true, {1022, 5, 0, 0, 1, 50}},
-        CutCase{"NothingAt1023", 100, 50, 1023, 5, false, {}},
-        CutCase{"EndsOnLastColumn", 100, 50, 924, 5, true, {924, 5, 0, 0, 99, 50}},
-        CutCase{"EndsBeforeLastColumn", 100, 50, 923, 5, true, {923, 5, 0, 0, 100, 50}},
-        CutCase{"LeftCutAtMinus30", 100, 50, -30, 5, true, {0, 5, 30, 0, 70, 50}},
-        CutCase{"LastTwoColumnsAtMinus98", 100, 50, -98, 5, true, {0, 5, 98, 0, 2, 50}},
-        CutCase{"NothingAtMinus99", 100, 50, -99, 5, false, {}},
-        CutCase{"FirstRowOnlyAt766", 50, 100, 5, 766, true, {5, 766, 0, 0, 50, 1}},
-        CutCase{"NothingAtRow767", 50, 100, 5, 767, false, {}},
-        CutCase{"TopCutAtMinus30", 50, 100, 5, -30, true, {5, 0, 0, 30, 50, 70}},
-        CutCase{"LastTwoRowsAtMinus98", 50, 100, 5, -98, true, {5, 0, 0, 98, 50, 2}},
-        CutCase{"NothingAtRowMinus99", 50, 100, 5, -99, false, {}},
-        CutCase{"CornerOverhang", 100, 100, -60, 700, true, {0, 700, 60, 0, 40, 67}},
-        // Wider than the screen and hanging over both edges: cut on both sides.
-        CutCase{"OverhangsBothEdges", 1100, 30, -40, 3, true, {0, 3, 40, 0, 1023, 30}},
-        CutCase{"OverhangsTopAndBottom", 30, 800, 3, -16, true, {3, 0, 0, 16, 30, 767}},
-        CutCase{"FarOffScreenNoWrap", 100, 50, 2147483600, 5, false, {}}),
+    ::testing::Values(CutCase{"FullScreen", 1024, 768, 0, 0, true, {0, 0, 0, 0, 1023, 767}},
+                      CutCase{"Inside", 100, 50, 10, 20, true, {10, 20, 0, 0, 100, 50}},
+                      CutCase{"AtOrigin", 100, 50, 0, 0, true, {0, 0, 0, 0, 100, 50}},
+                      CutCase{"FirstColumnOnlyAt1022", 100, 50, 1022, 5, true, {1022, 5, 0, 0, 1, 50}},
+                      CutCase{"NothingAt1023", 100, 50, 1023, 5, false, {}},
+                      CutCase{"EndsOnLastColumn", 100, 50, 924, 5, true, {924, 5, 0, 0, 99, 50}},
+                      CutCase{"EndsBeforeLastColumn", 100, 50, 923, 5, true, {923, 5, 0, 0, 100, 50}},
+                      CutCase{"LeftCutAtMinus30", 100, 50, -30, 5, true, {0, 5, 30, 0, 70, 50}},
+                      CutCase{"LastTwoColumnsAtMinus98", 100, 50, -98, 5, true, {0, 5, 98, 0, 2, 50}},
+                      CutCase{"NothingAtMinus99", 100, 50, -99, 5, false, {}},
+                      CutCase{"FirstRowOnlyAt766", 50, 100, 5, 766, true, {5, 766, 0, 0, 50, 1}},
+                      CutCase{"NothingAtRow767", 50, 100, 5, 767, false, {}},
+                      CutCase{"TopCutAtMinus30", 50, 100, 5, -30, true, {5, 0, 0, 30, 50, 70}},
+                      CutCase{"LastTwoRowsAtMinus98", 50, 100, 5, -98, true, {5, 0, 0, 98, 50, 2}},
+                      CutCase{"NothingAtRowMinus99", 50, 100, 5, -99, false, {}},
+                      CutCase{"CornerOverhang", 100, 100, -60, 700, true, {0, 700, 60, 0, 40, 67}},
+                      // Wider than the screen and hanging over both edges: cut on both sides.
+                      CutCase{"OverhangsBothEdges", 1100, 30, -40, 3, true, {0, 3, 40, 0, 1023, 30}},
+                      CutCase{"OverhangsTopAndBottom", 30, 800, 3, -16, true, {3, 0, 0, 16, 30, 767}},
+                      CutCase{"FarOffScreenNoWrap", 100, 50, 2147483600, 5, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KimCutSpan, RulesInOrder) {
@@ -97,13 +100,13 @@ TEST(KimCutSpan, RulesInOrder) {
     std::int32_t pos, len, limit;
     sprites::Span want;
   } rows[] = {
-      {1, 10, 20, {true, 0, 10, 1}},     // rule 1
-      {19, 10, 20, {}},                  // rule 2: x > W − 2
-      {18, 10, 20, {true, 0, 1, 18}},    // rule 3: far side cut
-      {-9, 10, 20, {}},                  // rule 4: x + w < 2
-      {-8, 10, 20, {true, 8, 10, 0}},    // rule 5: near side cut
-      {-5, 30, 20, {true, 5, 24, 0}},    // both sides
-      {0, 0, 20, {}},                    // nothing to show
+      {1, 10, 20, {true, 0, 10, 1}},   // rule 1
+      {19, 10, 20, {}},                // rule 2: x > W − 2
+      {18, 10, 20, {true, 0, 1, 18}},  // rule 3: far side cut
+      {-9, 10, 20, {}},                // rule 4: x + w < 2
+      {-8, 10, 20, {true, 8, 10, 0}},  // rule 5: near side cut
+      {-5, 30, 20, {true, 5, 24, 0}},  // both sides
+      {0, 0, 20, {}},                  // nothing to show
       {2147483647, 2147483647, 1024, {}},
       {-2147483647 - 1, 2147483647, 1024, {}},
   };
@@ -353,7 +356,9 @@ TEST(KimSetup, MissingEngineObjectsAreReportedInOrder) {
   struct Row {
     bool dd, back, prim;
     const char* text;
-  } rows[] = {{false, true, true, "FDD==NULL"}, {true, false, true, "FDDBACK==NULL"}, {true, true, false, "FDDPRIM==NULL"}};
+  } rows[] = {{false, true, true, "FDD==NULL"},
+              {true, false, true, "FDDBACK==NULL"},
+              {true, true, false, "FDDPRIM==NULL"}};
   for (const Row& r : rows) {
     d.engine->FDD = r.dd ? d.dd : nullptr;
     d.engine->FDDBACK = r.back ? d.back : nullptr;

@@ -1,4 +1,6 @@
 // The film-strip sprite on the in-memory display: frames cut from strips, their keys, restores.
+#include "sprites/KMV.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "SpriteDisplay.h"
 #include "pictures/Encoders.h"
-#include "sprites/KMV.h"
 
 namespace sprites_test {
 namespace {
@@ -57,16 +58,19 @@ Snapshot DrawFrame(SpriteDisplay& d, TKMV* m, std::int32_t n) {
 // True when the back surface shows rows [row0, row0 + h) of `strip` (w wide) at (x, y) and is
 // cleared everywhere else.
 ::testing::AssertionResult Shows(SpriteDisplay& d, const Snapshot& got, const vcl::TGraphic& strip,
-                                 std::int32_t row0, std::int32_t w, std::int32_t h, std::int32_t x, std::int32_t y) {
+                                 std::int32_t row0, std::int32_t w, std::int32_t h, std::int32_t x,
+                                 std::int32_t y) {
   Snapshot want = d.Cleared();
   const vcl::TPixels p = strip.Pixels();
   for (std::int32_t r = 0; r < h; ++r)
-    for (std::int32_t c = 0; c < w; ++c) want.At(x + c, y + r) = p.Data[static_cast<std::size_t>(row0 + r) * p.Pitch + c];
+    for (std::int32_t c = 0; c < w; ++c)
+      want.At(x + c, y + r) = p.Data[static_cast<std::size_t>(row0 + r) * p.Pitch + c];
   if (got.pixels == want.pixels) return ::testing::AssertionSuccess();
   for (std::size_t i = 0; i < got.pixels.size(); ++i)
     if (got.pixels[i] != want.pixels[i])
-      return ::testing::AssertionFailure() << "first difference at (" << i % got.width << ", " << i / got.width
-                                           << "): " << std::hex << got.pixels[i] << " instead of " << want.pixels[i];
+      return ::testing::AssertionFailure()
+             << "first difference at (" << i % got.width << ", " << i / got.width << "): " << std::hex
+             << got.pixels[i] << " instead of " << want.pixels[i];
   return ::testing::AssertionFailure() << "sizes differ";
 }
 
@@ -142,7 +146,9 @@ TEST(KmvStrip, MissingEngineObjects) {
   struct Row {
     bool dd, back, prim;
     const char* text;
-  } rows[] = {{false, true, true, "FDD==NULL"}, {true, false, true, "FDDBACK==NULL"}, {true, true, false, "FDDPRIM==NULL"}};
+  } rows[] = {{false, true, true, "FDD==NULL"},
+              {true, false, true, "FDDBACK==NULL"},
+              {true, true, false, "FDDPRIM==NULL"}};
   for (const Row& r : rows) {
     d.engine->FDD = r.dd ? d.dd : nullptr;
     d.engine->FDDBACK = r.back ? d.back : nullptr;
@@ -165,7 +171,8 @@ TEST(KmvStrip, MissingEngineObjects) {
 // --- JPEG strips --------------------------------------------------------------------------------
 
 std::uint32_t Flame(int x, int y) {
-  return (static_cast<std::uint32_t>(40 + 20 * (y / 16)) << 16) | (static_cast<std::uint32_t>(8 * (x / 8)) << 8) | 0x10u;
+  return (static_cast<std::uint32_t>(40 + 20 * (y / 16)) << 16) |
+         (static_cast<std::uint32_t>(8 * (x / 8)) << 8) | 0x10u;
 }
 
 TEST(KmvJpeg, StripWithoutItsDecodedBitmapMakesNoSurfaces) {
@@ -197,7 +204,8 @@ TEST(KmvJpeg, FramesComeFromTheDecodedBitmapAndAreTheSameAfterARestore) {
     EXPECT_TRUE(Shows(d, before.back(), dib, n * 16, 32, 16, 300, 400)) << n;
   }
   const vcl::TPixels held = m->Picture()->Graphic()->Pixels();
-  const std::vector<std::uint32_t> heldCopy(held.Data, held.Data + static_cast<std::size_t>(held.Pitch) * held.Height);
+  const std::vector<std::uint32_t> heldCopy(held.Data,
+                                            held.Data + static_cast<std::size_t>(held.Pitch) * held.Height);
 
   mem::Control().LoseDisplay();
   m->SetNumberFrame(0);
@@ -345,7 +353,8 @@ TEST(KmvFrames, AFailedFrameLeavesOnlyItselfEmpty) {
   struct Row {
     mem::Op op;
     const char* text;
-  } rows[] = {{mem::Op::CreateOffscreen, "Error CreateSurfaceMOV"}, {mem::Op::GetDC, "Error FpSurface->GetDC (MOV)"}};
+  } rows[] = {{mem::Op::CreateOffscreen, "Error CreateSurfaceMOV"},
+              {mem::Op::GetDC, "Error FpSurface->GetDC (MOV)"}};
   for (const Row& r : rows) {
     SpriteDisplay d;
     const vcl::TBitmap strip = StripBitmap(8, 40);
@@ -355,7 +364,8 @@ TEST(KmvFrames, AFailedFrameLeavesOnlyItselfEmpty) {
     ASSERT_EQ(m->CountFrame(), 5);
     EXPECT_EQ(m->Surface(2), nullptr);
     EXPECT_EQ(d.NewSurfaces(), 4);
-    for (std::int32_t n : {0, 1, 3, 4}) EXPECT_TRUE(Shows(d, DrawFrame(d, m, n), strip, n * 8, 8, 8, 5, 5)) << n;
+    for (std::int32_t n : {0, 1, 3, 4})
+      EXPECT_TRUE(Shows(d, DrawFrame(d, m, n), strip, n * 8, 8, 8, 5, 5)) << n;
   }
 }
 
@@ -417,7 +427,8 @@ TEST(KmvRestore, ADeviceContextFailureEmptiesThatFrameAndGoesOn) {
   m->RestoreSurfaces();
   EXPECT_EQ(m->ErrorResult(), "Error FpSurface->GetDC (RestoreSurfaces)");
   EXPECT_EQ(m->Surface(1), nullptr);
-  for (std::int32_t n : {0, 2, 3, 4}) EXPECT_TRUE(Shows(d, DrawFrame(d, m, n), strip, n * 8, 8, 8, 0, 0)) << n;
+  for (std::int32_t n : {0, 2, 3, 4})
+    EXPECT_TRUE(Shows(d, DrawFrame(d, m, n), strip, n * 8, 8, 8, 0, 0)) << n;
   m->SetErrorResult("");
   m->RestoreSurfaces();  // the empty entry is skipped
   EXPECT_EQ(m->ErrorResult(), "");

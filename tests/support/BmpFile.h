@@ -11,10 +11,10 @@ struct BmpFile {
   std::uint32_t headerSize = 40;
   std::uint16_t planes = 1;
   std::uint32_t compression = 0;
-  std::uint32_t coloursUsed = 0;                // 8 bits: 0 means 256
-  std::vector<std::uint32_t> palette;           // 0x00RRGGBB, written as given
-  std::vector<std::uint32_t> pixels;            // rows top to bottom: 0x00RRGGBB, or indexes for 8 bits
-  std::int64_t pixelOffsetDelta = 0;            // added to the true offset of the pixel data
+  std::uint32_t coloursUsed = 0;       // 8 bits: 0 means 256
+  std::vector<std::uint32_t> palette;  // 0x00RRGGBB, written as given
+  std::vector<std::uint32_t> pixels;   // rows top to bottom: 0x00RRGGBB, or indexes for 8 bits
+  std::int64_t pixelOffsetDelta = 0;   // added to the true offset of the pixel data
   bool dropLastPadding = false;
 
   std::vector<unsigned char> Bytes() const {
@@ -78,7 +78,8 @@ inline BmpFile Gradient(std::int32_t width, std::int32_t height) {
   f.height = height;
   for (std::int32_t y = 0; y < height; ++y)
     for (std::int32_t x = 0; x < width; ++x)
-      f.pixels.push_back(static_cast<std::uint32_t>((x * 7 & 0xFF) << 16 | (y * 11 & 0xFF) << 8 | ((x + y) & 0xFF)));
+      f.pixels.push_back(
+          static_cast<std::uint32_t>((x * 7 & 0xFF) << 16 | (y * 11 & 0xFF) << 8 | ((x + y) & 0xFF)));
   return f;
 }
 

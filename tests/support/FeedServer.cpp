@@ -28,7 +28,7 @@ struct FeedServer::Impl {
     std::string type, body;
     int status = 200;
   };
-  std::map<std::string, Doc> docs;  // path → what is served there
+  std::map<std::string, Doc> docs;             // path → what is served there
   std::map<std::string, std::string> aliases;  // target → misbehaving path
   std::vector<std::string> targets;
   std::string userAgent, acceptEncoding, replyEncoding;

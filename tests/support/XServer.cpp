@@ -35,8 +35,8 @@ XServer::XServer(const std::string& screen) {
   const int fd = fcntl(ready[1], F_DUPFD, 10);
   close(ready[1]);
   const std::string fdText = std::to_string(fd);
-  std::vector<std::string> argText{"Xvfb", "-displayfd", fdText, "-screen", "0", screen, "-nolisten", "tcp",
-                                   "-noreset"};
+  std::vector<std::string> argText{"Xvfb", "-displayfd", fdText, "-screen", "0",
+                                   screen, "-nolisten",  "tcp",  "-noreset"};
   std::vector<char*> argv;
   for (std::string& a : argText) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -71,7 +71,9 @@ XServer::XServer(const std::string& screen) {
   if (FDisplay) gTestDisplays.push_back(FDisplay);
 }
 
-XServer::~XServer() { Kill(); }
+XServer::~XServer() {
+  Kill();
+}
 
 void XServer::Kill() {
   if (FDisplay) {
@@ -86,7 +88,8 @@ void XServer::Kill() {
   }
 }
 
-::Window XServer::MakeWindow(int x, int y, unsigned width, unsigned height, unsigned long background, bool map) {
+::Window XServer::MakeWindow(int x, int y, unsigned width, unsigned height, unsigned long background,
+                             bool map) {
   ::Window w = XCreateSimpleWindow(FDisplay, Root(), x, y, width, height, 0, 0, background);
   if (map) XMapWindow(FDisplay, w);
   XSync(FDisplay, False);
@@ -118,7 +121,9 @@ std::optional<::Window> XServer::FindChild(::Window parent, const std::string& n
   return std::nullopt;
 }
 
-bool XServer::HasTopLevel(const std::string& name) { return FindChild(Root(), name).has_value(); }
+bool XServer::HasTopLevel(const std::string& name) {
+  return FindChild(Root(), name).has_value();
+}
 
 std::optional<::Window> XServer::WaitForTopLevel(const std::string& name, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -144,8 +149,8 @@ std::vector<Atom> XServer::AtomList(::Window window, const char* property) {
   unsigned long count, after;
   unsigned char* data = nullptr;
   std::vector<Atom> result;
-  if (XGetWindowProperty(FDisplay, window, XInternAtom(FDisplay, property, False), 0, 64, False, XA_ATOM, &type,
-                         &format, &count, &after, &data) == Success &&
+  if (XGetWindowProperty(FDisplay, window, XInternAtom(FDisplay, property, False), 0, 64, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) == Success &&
       data && format == 32) {
     const long* atoms = reinterpret_cast<const long*>(data);
     for (unsigned long i = 0; i < count; ++i) result.push_back(static_cast<Atom>(atoms[i]));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
 
 using namespace vcl;
 
@@ -8,8 +8,14 @@ TEST(SysUtils, StrToIntReadsSigned32BitDecimals) {
   struct Case {
     const char* text;
     std::int32_t value;
-  } cases[] = {{"1234", 1234}, {"-5", -5}, {" 42 ", 42}, {"+7", 7}, {"2147483647", 2147483647},
-               {"-2147483648", INT32_MIN}, {"$FF", 255}, {"0x10", 16}};
+  } cases[] = {{"1234", 1234},
+               {"-5", -5},
+               {" 42 ", 42},
+               {"+7", 7},
+               {"2147483647", 2147483647},
+               {"-2147483648", INT32_MIN},
+               {"$FF", 255},
+               {"0x10", 16}};
   for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
 
