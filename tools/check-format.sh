@@ -13,6 +13,8 @@ cd "$(dirname "$0")/.."
 clang_format="${CLANG_FORMAT:-clang-format}"
 command -v "$clang_format" >/dev/null || { echo "check-format: no $clang_format" >&2; exit 2; }
 pattern='\.(cpp|h|hpp|cc)$'
+# Generated sources are the generator's output byte for byte, not ours to format.
+generated='^config/locations/LocationsTable\.cpp$'
 
 mode="${1:---changed}"
 case "$mode" in
@@ -44,6 +46,7 @@ esac
 bad=()
 for f in "${files[@]}"; do
   [ -f "$f" ] || continue
+  [[ "$f" =~ $generated ]] && continue
   if ! "$clang_format" --style=file --dry-run -Werror "$f" >/dev/null 2>&1; then bad+=("$f"); fi
 done
 if [ "${#bad[@]}" -gt 0 ]; then

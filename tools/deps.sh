@@ -9,7 +9,7 @@ packages=(
   xvfb xauth xdotool x11-utils xscreensaver mate-screensaver dbus imagemagick
   qt6-base-dev libcurl4-openssl-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   nlohmann-json3-dev libcpp-httplib-dev ca-certificates openssl
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-wqy-microhei locales
 )
 missing=()

@@ -2,13 +2,14 @@
 # Checks the layers, builds Sorvanta and runs every test (under a private virtual X server), then,
 # as root, the packaging check (builds the Debian package, installs it, runs it).
 # $1: preset (default, asan, tsan).
-# SORVANTA_CHECK_FORMAT: "off" (the default for now), "changed" (the C++ files changed since the
-# merge base with origin/main, else main, else HEAD~; every file when there is no base) or "all".
+# SORVANTA_CHECK_FORMAT: "all" (the default: every C++ file), "changed" (the C++ files changed since the
+# merge base with origin/main, else main, else HEAD~; every file when there is no base) or "off".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
+tools/deps.sh  # the checks below need clang-format too
 tools/check-layers.sh
-case "${SORVANTA_CHECK_FORMAT:-off}" in
+case "${SORVANTA_CHECK_FORMAT:-all}" in
   off) ;;
   changed) tools/check-format.sh --changed ;;
   all) tools/check-format.sh --all ;;
