@@ -1,11 +1,14 @@
 // JPEG decoding with libjpeg-turbo from memory. libjpeg reports errors by calling error_exit, which
 // must not return; it jumps back here with longjmp. The function that calls setjmp keeps no C++
 // object of its own that the jump could skip: the output lives with the caller.
-#include <jpeglib.h>
-
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
+
+// libjpeg's header uses size_t and FILE without declaring them: <cstdio> must come first.
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
 
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/SysUtils.h"
