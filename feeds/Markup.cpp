@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/base/CodePage.h"
+
 namespace feeds {
 
 namespace {
@@ -59,24 +61,6 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   }
   out.append(text.substr(pos));
   return out;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The fixed table, tried first and in this order.
@@ -165,7 +149,7 @@ bool Decode(std::string_view name, std::string& out) {
   std::optional<char32_t> c = CharacterReference(name);
   if (!c) c = NamedEntity(name);
   if (!c) return false;
-  AppendUtf8(out, *c);
+  vcl::AppendUtf8(out, *c);
   return true;
 }
 
