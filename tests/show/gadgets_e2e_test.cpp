@@ -221,6 +221,39 @@ TEST_F(GadgetsShowTest, TheBarShowsTheTimeTheWeatherAndAMovingTicker) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
+// The clock in a locale that writes its time in its own script (Korean in Hangul, Chinese in Han):
+// the show draws the locale's own text.
+TEST_F(GadgetsShowTest, TheClockDrawsTheLocalesOwnText) {
+  for (const char* name : {"ko_KR.UTF-8", "zh_CN.UTF-8"}) {
+    const locale::LCID timeLocale = locale::TimeLocaleNamed(name);
+    ASSERT_NE(timeLocale, nullptr) << name << " is missing (tools/deps.sh generates it)";
+    testsupport::Child show({SORVANTA_EXE, "/s"},
+                            {{"DISPLAY", x_.Name()},
+                             {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                             {"SDL_AUDIODRIVER", "dummy"},
+                             {"LC_ALL", name},
+                             {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
+    Reference reference;
+    const vcl::TPicture clockBox = Decoded("KGC1");
+    bool clockSeen = false;
+    const auto end = Clock::now() + 60s;
+    while (Clock::now() < end && show.Running() && !clockSeen) {
+      const std::string before = TimeNow(timeLocale);
+      const Shot shot = Screenshot(x_.Display());
+      const std::string after = TimeNow(timeLocale);
+      for (const std::string& text : {before, after})
+        for (bool colon : {true, false})
+          clockSeen |= SameInBox(shot, reference.Clock(text, colon), clockBox, 907);
+      if (!clockSeen) std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_TRUE(clockSeen) << name << ": the clock never showed " << TimeNow(timeLocale);
+    testsupport::Child key({"xdotool", "key", "Escape"}, {{"DISPLAY", x_.Name()}});
+    key.Wait(10s);
+    const testsupport::ChildResult result = show.Wait(20s);
+    EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err;
+  }
+}
+
 // The weather gadget fed by a local Open-Meteo server: a clear night now (the moon's icon, 28°)
 // and moderate snow tomorrow (-3 … 31), the icons and texts drawn as the gadget draws them here.
 class OpenMeteoShowTest : public GadgetsShowTest {
