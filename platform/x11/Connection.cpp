@@ -20,8 +20,9 @@ namespace {
 
 // The handlers are the process's; they look the display up among the open connections and pass
 // every other display's errors on to the handlers that were there before.
-std::mutex gMutex;
-std::vector<Connection*> gConnections;
+// Never destroyed: a connection that a static owner closes at exit still finds them.
+std::mutex& gMutex = *new std::mutex;
+std::vector<Connection*>& gConnections = *new std::vector<Connection*>;
 XErrorHandler gPreviousError = nullptr;
 XIOErrorHandler gPreviousIOError = nullptr;
 std::once_flag gInstalled;
