@@ -56,6 +56,22 @@ void SayFailed(const std::string& what, const std::string& url, const std::strin
                why.c_str());
 }
 
+// A shown list and its hidden partner, filled pairwise (entry i of one belongs to entry i of the
+// other), with the first entry selected.
+void FillPair(QComboBox* shown, QListWidget* hidden,
+              const std::vector<std::pair<std::string, std::string>>& entries) {
+  QStringList texts, values;
+  for (const auto& [text, value] : entries) {
+    texts.append(ToQt(text));
+    values.append(ToQt(value));
+  }
+  shown->clear();
+  hidden->clear();
+  shown->addItems(texts);
+  hidden->addItems(values);
+  shown->setCurrentIndex(entries.empty() ? -1 : 0);
+}
+
 }  // namespace
 
 const std::string TForm2::kNewsNote =
@@ -137,30 +153,12 @@ void TForm2::ReadDirectoryHost() {
 }
 
 void TForm2::SetCategories(const std::vector<std::pair<std::string, std::string>>& entries) {
-  QStringList names, ids;
-  for (const auto& [name, id] : entries) {
-    names.append(ToQt(name));
-    ids.append(ToQt(id));
-  }
-  ComboBox1Category->clear();
-  ListBox1IdCategory->clear();
-  ComboBox1Category->addItems(names);
-  ListBox1IdCategory->addItems(ids);
-  ComboBox1Category->setCurrentIndex(entries.empty() ? -1 : 0);
+  FillPair(ComboBox1Category, ListBox1IdCategory, entries);
   FCategoryIndex = ComboBox1Category->currentIndex();
 }
 
 void TForm2::SetTitles(const std::vector<std::pair<std::string, std::string>>& entries) {
-  QStringList titles, urls;
-  for (const auto& [title, url] : entries) {
-    titles.append(ToQt(title));
-    urls.append(ToQt(url));
-  }
-  ComboBox2TitleNews->clear();
-  ListBox1NewsUrl->clear();
-  ComboBox2TitleNews->addItems(titles);
-  ListBox1NewsUrl->addItems(urls);
-  ComboBox2TitleNews->setCurrentIndex(entries.empty() ? -1 : 0);
+  FillPair(ComboBox2TitleNews, ListBox1NewsUrl, entries);
 }
 
 std::string TForm2::FetchDirectory(const std::string& pathAndQuery) {
