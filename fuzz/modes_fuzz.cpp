@@ -1,13 +1,15 @@
 // libFuzzer target: the mode table and its arguments. The input is split at NUL bytes into up to
 // four arguments and handed to the entry point with runners that only record; the long options
 // are checked too. Whatever the arguments, the entry point runs at most one mode, returns 0 for a
-// mode (2 for an unknown long option) and shows a bad window handle as an error, never crashing.
+// mode (2 for an unknown long option or a bad host window) and shows a bad window handle as an
+// error, never crashing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/LongOptions.h"
 #include "app/Modes.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -33,10 +35,14 @@ int RunCheckFeeds() {
   ++gCheckFeeds;
   return 0;
 }
+int RunHack(const HackTarget&) {
+  __builtin_trap();
+}
 }  // namespace app
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::setenv("SORVANTA_MESSAGEBOX", "stderr", 1);  // the error display as one line, no window
+  ::unsetenv("XSCREENSAVER_WINDOW");             // no host names a window here
   return 0;
 }
 
@@ -56,18 +62,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  int runs = 0;
+  int runs = 0, hacks = 0;
   app::ModeRunners recorder{[&] { ++runs; }, [&](std::int32_t) { ++runs; }, [&](std::uint32_t) { ++runs; },
-                            [&](std::int32_t) { ++runs; }};
+                            [&](std::int32_t) { ++runs; },
+                            [&](const app::HackTarget&) {
+                              ++hacks;
+                              return 0;
+                            }};
   const int before = app::gCheckFeeds;
   const int result = app::Main(static_cast<int>(args.size()), argv.data(), recorder);
   const std::string first = args.size() > 1 ? args[1] : "";
-  if (first.rfind("--", 0) == 0) {
-    if (runs != 0) __builtin_trap();
-    const bool check = first == "--check-feeds";
-    if ((app::gCheckFeeds - before) != (check ? 1 : 0) || result != (check ? 0 : 2)) __builtin_trap();
+  const app::LongOption* option = app::FindLongOption(first);
+  if (app::IsLongOption(first) || option) {
+    if (runs != 0 || hacks > 1) __builtin_trap();
+    const std::string_view name = option ? option->name : "";
+    const bool check = name == "--check-feeds";
+    if ((app::gCheckFeeds - before) != (check ? 1 : 0)) __builtin_trap();
+    if (name == "--root" || name == "--window-id") {
+      // The host's window runs the show once, or the request is refused with 2.
+      if (result != (hacks == 1 ? 0 : 2)) __builtin_trap();
+    } else if (hacks != 0 || result != (option ? 0 : 2)) {
+      __builtin_trap();
+    }
     return 0;
   }
+  if (hacks != 0) __builtin_trap();  // XSCREENSAVER_WINDOW is not set here
   if (result != 0 || runs > 1) __builtin_trap();
   // The show needs no handle, so it always runs; a short first argument is always the show.
   const app::Mode mode = app::ChooseMode(first);
