@@ -39,9 +39,15 @@ TEST_F(SceneTest, GadgetsAreSetUpOnlyWhenShownAndStandAtTheirPlaces) {
     EXPECT_EQ(form->KMV3Weather->CountFrame(), weather != 0 ? 49 : 0);
     EXPECT_EQ(form->KGR1->Surface() != nullptr, news != 0);
     EXPECT_EQ(form->KGW1->WeatherPicVCL(), form->KMV3Weather);
-    if (time) EXPECT_EQ(form->KGC1->GetShowX(), 907);
-    if (weather) EXPECT_EQ(form->KGW1->GetShowX(), 688 - 117 * time);
-    if (news) EXPECT_EQ(form->KGR1->GetShowX(), 453 - 117 * time - 336 * weather);
+    if (time) {
+      EXPECT_EQ(form->KGC1->GetShowX(), 907);
+    }
+    if (weather) {
+      EXPECT_EQ(form->KGW1->GetShowX(), 688 - 117 * time);
+    }
+    if (news) {
+      EXPECT_EQ(form->KGR1->GetShowX(), 453 - 117 * time - 336 * weather);
+    }
     for (sprites::TKIM* g : {static_cast<sprites::TKIM*>(form->KGC1), static_cast<sprites::TKIM*>(form->KGW1),
                              static_cast<sprites::TKIM*>(form->KGR1)})
       if (g->Surface()) {
@@ -91,8 +97,9 @@ TEST_F(SceneTest, GadgetsOffAreNeverDrawn) {
   const auto background = Decoded("KIM1");
   for (int x = 0; x < 1023; x += 7)
     for (int y = 698; y < 767; y += 5)
-      if (x < 433 || x >= 433 + 166)  // the ember bed's flame reaches into the bar
+      if (x < 433 || x >= 433 + 166) {  // the ember bed's flame reaches into the bar
         ASSERT_EQ(shown.At(x, y), At(background, x, y)) << x << "," << y;
+      }
   EXPECT_EQ(form->KGW1->GetTodayCode(), 100);  // never drawn, never clamped
   EXPECT_EQ(form->KGR1->ScrollOffset(), 0);
 }
