@@ -60,7 +60,12 @@ class FrameSlots {
     State state = State::Free;
     bool cycle = false;  // flipped on another thread than the one that made the buffers: the frame cycle's
   };
-  static constexpr int kSlots = 5;  // drawing, ready, taking, showing, a copy-on-write of the front
+  // Drawing, ready, taking and showing: a flip then always finds one free (a ready frame never
+  // shown is replaced), so the composing side never waits for the main thread. A copy of the front
+  // to draw on takes whichever is free; it is only made outside the frame cycle (the clear of the
+  // screen when the display opens), and meanwhile a flip may answer Busy. Each buffer is a whole
+  // screen, so every one more costs width × height × 4 bytes for the whole show.
+  static constexpr int kSlots = 4;
   // Changed regions are gathered between two takes in tiles of this many pixels square, so that
   // any number of flips fits; a take hands them on as runs of tiles.
   static constexpr std::int32_t kTile = 16;
