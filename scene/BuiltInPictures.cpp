@@ -1,6 +1,7 @@
 #include "scene/BuiltInPictures.h"
 
 #include "assets/Assets.h"
+#include "platform/posix/Memory.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace scene {
@@ -48,6 +49,7 @@ void BuiltInPictures::Read(const std::string& name, vcl::TPicture& picture) {
   auto bytes = assets::Find(name);
   if (bytes.empty()) throw vcl::Exception("Cannot read picture '" + name + "': not built in");
   picture.LoadFromData(bytes, name);
+  posix::LetFilePagesGo(bytes);  // decoded: the encoded bytes are not needed in memory
 }
 
 vcl::TPicture BuiltInPictures::Take(const std::string& name) {

@@ -6,6 +6,8 @@
 // stays with the process after they are freed; with the threshold fixed every big block is its own
 // mapping and goes back to the system the moment it is freed. The per-frame path allocates
 // nothing, so this costs nothing per frame.
+#include <span>
+
 namespace posix {
 
 // Every block of kOwnMappingBytes or more gets a mapping of its own, given back when freed. Called
@@ -15,6 +17,11 @@ void GiveBigBlocksBackWhenFreed();
 // Hands what the heaps keep free back to the system: called once after the set-up, whose
 // temporary blocks are then gone.
 void GiveFreedMemoryBack();
+
+// Lets the pages wholly inside `bytes` go from the process's resident memory. For read-only data
+// mapped from the program file (the built-in assets), which is never written: a page is read from
+// the file again if it is touched again. Used once a built-in picture or sound has been decoded.
+void LetFilePagesGo(std::span<const unsigned char> bytes);
 
 // The threshold: the decoded strips, the frame buffers and the biggest flame's frames lie above
 // it, the small blocks made all the time far below.
