@@ -273,7 +273,8 @@ void Presenter::SetGamma(const ddraw::DDGAMMARAMP& ramp) {
 
 bool Presenter::Present() {
   if (frames_.Closed() || width_ <= 0 || !ChoosePath()) return false;
-  const int take = frames_.Take();
+  // Comparing frames whole (SORVANTA_FULL_PRESENT) needs the one shown kept until the next is up.
+  const int take = frames_.Take(compareOnly_);
   if (const GammaMap::Stale stale = gamma_.TakePosted(); stale.any) {
     if (stale.texture) textureValid_ = false;
     if (stale.surface) surfaceValid_ = false;
