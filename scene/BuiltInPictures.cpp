@@ -45,6 +45,11 @@ void BuiltInPictures::Decode() {
   }
 }
 
+std::int64_t BuiltInPictures::AheadPixels() {
+  std::lock_guard lock(mutex_);
+  return aheadPixels_;
+}
+
 void BuiltInPictures::Read(const std::string& name, vcl::TPicture& picture) {
   auto bytes = assets::Find(name);
   if (bytes.empty()) throw vcl::Exception("Cannot read picture '" + name + "': not built in");

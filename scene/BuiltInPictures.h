@@ -29,13 +29,17 @@ class BuiltInPictures {
   // be read ("Cannot read picture '<name>': ..."), or when it was never asked for.
   vcl::TPicture Take(const std::string& name);
 
+  // The pixels of the pictures decoded and not yet taken.
+  std::int64_t AheadPixels();
+
   // Reads the named built-in picture into `picture` on the caller's thread (the same error).
   static void Read(const std::string& name, vcl::TPicture& picture);
 
-  // How far decoding runs ahead of the pictures taken: 1 Mpixel (4 MB), more than every gadget
-  // picture together and less than the big flame strips, each of which is then decoded only once
-  // the one before it was taken.
-  static constexpr std::int64_t kAheadPixels = std::int64_t{1} << 20;
+  // How far decoding runs ahead of the pictures taken: 256 Kpixel (1 MB), more than the gadget
+  // pictures a show leaves untaken when their gadgets are off (about 164 K together), and less than
+  // any flame strip but the three smallest, so that while one big strip is cut into surfaces at
+  // most the next one waits.
+  static constexpr std::int64_t kAheadPixels = std::int64_t{1} << 18;
 
  private:
   struct Entry {
