@@ -44,10 +44,9 @@ class FrameSlots {
 
   // The main thread. Take: the newest ready frame, now being shown (-1: none). Shown: it is on the
   // screen, and the one shown before is free again. Showing: the one on the screen (-1: none).
-  // When the flips said where the frame taken differs from the one shown, the one shown is free
+  // When the flips said where the frame taken differs from the one shown, the one shown is freed
   // at once (its pixels are on the screen already and nothing compares with them), unless
-  // `keepShowing` asks to keep it for a comparison: a free buffer then waits for the next flip,
-  // and a fourth buffer is touched only by comparisons and copies of the front.
+  // `keepShowing` keeps it for a comparison until Shown.
   int Take(bool keepShowing = false);
   // After Take: where the frame taken differs from the one taken before it (gathered from the
   // flips in between); false when that is not known (then anywhere).
