@@ -10,6 +10,7 @@
 #include "app/Modes.h"
 #include "platform/mm/MMSystem.h"
 #include "platform/mm/SoundSeat.h"
+#include "platform/posix/Memory.h"
 #include "platform/sdl/HackWindow.h"
 #include "platform/sdl/Video.h"
 #include "platform/vcl/Forms.h"
@@ -50,6 +51,7 @@ int RunHack(const HackTarget& target) {
     // No message box over a screen saver: the host's log gets the reason.
     std::fprintf(stderr, "sorvanta: %s\n", e.what());
   }
+  posix::GiveFreedMemoryBack();  // the set-up's decoded pictures are gone
   // The host's window never has the focus; that must not pause the frames as it does the show's.
   app.OnDeactivate = nullptr;
   app.OnActivate = nullptr;

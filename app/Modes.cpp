@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/LongOptions.h"
+#include "platform/posix/Memory.h"
 #include "platform/posix/StopSignals.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -52,6 +53,7 @@ ModeRunners StandardModes() {
 int Main(int argc, char** argv) {
   // Before any library could claim them: SIGTERM, SIGINT and SIGHUP end every mode the ordinary way.
   posix::InstallStopHandlers();
+  posix::GiveBigBlocksBackWhenFreed();
   return Main(argc, argv, StandardModes());
 }
 

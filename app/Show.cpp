@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Modes.h"
+#include "platform/posix/Memory.h"
 #include "platform/sdl/Video.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -41,6 +42,7 @@ void RunShow() {
     // The set-up ends at the failing step; the form stays an ordinary window.
     app.ShowException(e);
   }
+  posix::GiveFreedMemoryBack();  // the set-up's decoded pictures are gone
   sdl::MarkStats();
   form->Show();
   app.Run();

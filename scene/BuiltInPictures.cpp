@@ -1,6 +1,7 @@
 #include "scene/BuiltInPictures.h"
 
 #include "assets/Assets.h"
+#include "platform/posix/Memory.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace scene {
@@ -16,38 +17,63 @@ BuiltInPictures::~BuiltInPictures() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
+  changed_.notify_all();  // a decoder waiting for room stops at once
   thread_.join();
 }
 
 void BuiltInPictures::Decode() {
   for (Entry& entry : entries_) {
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      // Someone waiting for a later picture is never kept waiting by the ones ahead of it.
+      changed_.wait(lock, [&] { return stop_ || aheadPixels_ < kAheadPixels || waiting_ > 0; });
       if (stop_) return;
     }
     // Only this thread touches the entry until it is marked done.
     try {
-      auto bytes = assets::Find(entry.name);
-      if (bytes.empty()) throw vcl::Exception("Cannot read picture '" + entry.name + "': not built in");
-      entry.picture.LoadFromData(bytes, entry.name);
+      Read(entry.name, entry.picture);
     } catch (...) {
       entry.error = std::current_exception();
     }
     {
       std::lock_guard lock(mutex_);
+      entry.pixels = std::int64_t{entry.picture.Width()} * entry.picture.Height();
+      aheadPixels_ += entry.pixels;
       entry.done = true;
     }
     changed_.notify_all();
   }
 }
 
+std::int64_t BuiltInPictures::AheadPixels() {
+  std::lock_guard lock(mutex_);
+  return aheadPixels_;
+}
+
+void BuiltInPictures::Read(const std::string& name, vcl::TPicture& picture) {
+  auto bytes = assets::Find(name);
+  if (bytes.empty()) throw vcl::Exception("Cannot read picture '" + name + "': not built in");
+  picture.LoadFromData(bytes, name);
+  posix::LetFilePagesGo(bytes);  // decoded: the encoded bytes are not needed in memory
+}
+
 vcl::TPicture BuiltInPictures::Take(const std::string& name) {
   for (Entry& entry : entries_) {
     if (entry.name != name) continue;
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return entry.done; });
+    if (!entry.done) {
+      ++waiting_;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return entry.done; });
+      --waiting_;
+    }
+    if (!entry.taken) {
+      entry.taken = true;
+      aheadPixels_ -= entry.pixels;
+      changed_.notify_all();  // the decoder may go on
+    }
     if (entry.error) std::rethrow_exception(entry.error);
-    return std::move(entry.picture);
+    return std::move(entry.picture);  // handed over: nothing of it stays here
   }
   throw vcl::Exception("Cannot read picture '" + name + "': not built in");
 }

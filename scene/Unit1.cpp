@@ -31,8 +31,12 @@ constexpr std::array<FlamePlace, 9> kFlamePlaces{{
     {"KMV2flame9", 797, 218, 38},
 }};
 
-void LoadBuiltInPicture(BuiltInPictures& pictures, vcl::TImage& image, const char* asset) {
-  *image.Picture() = pictures.Take(asset);
+// The sprite takes its decoded picture, and knows how to read it again: it lets the picture go
+// once its surfaces are filled and reads it again only to refill them after a display loss.
+void LoadBuiltInPicture(BuiltInPictures& pictures, sprites::TSprite& sprite, const char* asset) {
+  *sprite.Picture() = pictures.Take(asset);
+  sprite.SetPictureReader(
+      [name = std::string(asset)](vcl::TPicture& picture) { BuiltInPictures::Read(name, picture); });
 }
 
 template <class Sprite>

@@ -47,6 +47,7 @@ void TKIM::DrawPictureInto(HDC dc) {
 void TKIM::CreateDXImage() {
   DropSurface();  // made again: the old surface must not leak
   if (!BorrowDisplay()) return;
+  if (!TakePictureBack()) return;
 
   const std::int32_t width = FStretching ? FStretchWidth : Picture()->Width();
   const std::int32_t height = FStretching ? FStretchHeight : Picture()->Height();
@@ -69,6 +70,7 @@ void TKIM::CreateDXImage() {
   }
   DrawPictureInto(dc);
   FpSurface->ReleaseDC(dc);
+  LetPictureGo();  // the surface holds the pixels now
 }
 
 void TKIM::SetTransparency(bool Value) {
@@ -95,8 +97,8 @@ void TKIM::DrawImage() {
   if (FDDPRIM && FDDPRIM->IsLost() == DDERR_SURFACELOST) return Report("Lost surface");
   FSrcRect.left = 0;
   FSrcRect.top = 0;
-  FSrcRect.right = FStretching ? FStretchWidth : Picture()->Width();
-  FSrcRect.bottom = FStretching ? FStretchHeight : Picture()->Height();
+  FSrcRect.right = FStretching ? FStretchWidth : PictureWidth();
+  FSrcRect.bottom = FStretching ? FStretchHeight : PictureHeight();
   DrawImageFunc();
 }
 
@@ -126,8 +128,14 @@ void TKIM::RestoreSurface() {
     DropSurface();
     return Report("eFpSurface->GetDC (BMP)");
   }
-  DrawPictureInto(dc);
+  // A picture let go is read again for the refill (then let go again); one that cannot be read
+  // leaves the surface black rather than showing what the lost memory held.
+  if (TakePictureBack())
+    DrawPictureInto(dc);
+  else
+    ClearToBlack(dc);
   FpSurface->ReleaseDC(dc);
+  LetPictureGo();
 }
 
 void TKIM::CloseDXImage() {

@@ -36,12 +36,12 @@ void TKMV::SetYOffsetFrame(std::int32_t Value) {
   if (!FStretching) return;
   FKss = Engine();
   if (!FKss) {
-    FStretchWidth = Picture()->Width();
+    FStretchWidth = PictureWidth();
     FStretchHeight = Value;
     Report("FDD==NULL");
     return;
   }
-  FStretchWidth = Scaled(Picture()->Width(), FKss->WidthScreen(), kDesignWidth);
+  FStretchWidth = Scaled(PictureWidth(), FKss->WidthScreen(), kDesignWidth);
   FStretchHeight = Scaled(Value, FKss->HeightScreen(), kDesignHeight);
 }
 
@@ -58,13 +58,31 @@ const vcl::TGraphic* TKMV::StripSource() const {
   return Picture()->Graphic();
 }
 
+void TKMV::LetPictureGo() {
+  TSprite::LetPictureGo();
+  if (PictureLetGo()) *FDibBitmap = vcl::TBitmap();  // the decoded copy goes with the picture
+}
+
+bool TKMV::TakePictureBack() {
+  const bool wasLetGo = PictureLetGo();
+  if (!TSprite::TakePictureBack()) return false;
+  // A JPEG strip is cut from its device-independent bitmap, made again as the scene first made it.
+  if (wasLetGo)
+    if (auto* jpeg = dynamic_cast<const vcl::TJPEGImage*>(Picture()->Graphic()))
+      SetFDibBitmap(&jpeg->Bitmap());
+  return true;
+}
+
 void TKMV::FillFrame(HDC dc, std::int32_t Index, vcl::TBitmap& scratch) {
   const vcl::TGraphic* source = StripSource();
-  if (!source) return;
+  if (!source) {
+    ClearToBlack(dc);  // no picture to fill from: black, never what the memory held
+    return;
+  }
   const std::int64_t top = std::int64_t{Index} * FYOffsetFrame, bottom = top + FYOffsetFrame;
   if (bottom > INT32_MAX) return;
   const vcl::TRect band =
-      vcl::Rect(0, static_cast<std::int32_t>(top), Picture()->Width(), static_cast<std::int32_t>(bottom));
+      vcl::Rect(0, static_cast<std::int32_t>(top), PictureWidth(), static_cast<std::int32_t>(bottom));
   const vcl::TRect scratchRect = vcl::Rect(0, 0, scratch.Width(), scratch.Height());
   vcl::TCanvas* scratchCanvas = scratch.Canvas();
   if (source->Width() < band.Right || source->Height() < band.Bottom) {
@@ -88,6 +106,7 @@ void TKMV::CreateDXMovie() {
 
   // A negative height defines no frames either.
   if (FYOffsetFrame <= 0) return Report("Not defined OriginalHeight");
+  if (!TakePictureBack()) return;  // cut again after the picture was let go
   const std::int32_t pictureWidth = Picture()->Width(), pictureHeight = Picture()->Height();
   FCountFrame = pictureHeight / FYOffsetFrame;
   if (FCountFrame > kMaxFrames) {
@@ -109,6 +128,7 @@ void TKMV::CreateDXMovie() {
   for (std::int32_t i = 0; i < FCountFrame; ++i) Create1Surface(i, FFrameWidth, FFrameHeight);
   FScratchCanvas.reset();
   FScratchBitmap.reset();
+  LetPictureGo();  // the frame surfaces hold the pixels now
 }
 
 void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t Height) {
@@ -134,9 +154,13 @@ void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t H
   FSurfaceRect = vcl::Rect(0, 0, Width, Height);
   if (FScratchBitmap) {
     FillFrame(dc, Index, *FScratchBitmap);
-  } else if (vcl::PictureSizeAllowed(Picture()->Width(), FYOffsetFrame)) {
-    vcl::TBitmap scratch(Picture()->Width(), FYOffsetFrame);  // called on its own, outside a cut
+  } else if (vcl::PictureSizeAllowed(PictureWidth(), FYOffsetFrame)) {
+    // Called on its own, outside a cut: the picture is read again for it when it was let go.
+    const bool wasLetGo = PictureLetGo();
+    TakePictureBack();
+    vcl::TBitmap scratch(PictureWidth(), FYOffsetFrame);
     FillFrame(dc, Index, scratch);
+    if (wasLetGo) LetPictureGo();
   }
   entry->ReleaseDC(dc);
 }
@@ -207,7 +231,7 @@ void TKMV::DrawMovie() {
   if (FDDPRIM && FDDPRIM->IsLost() == DDERR_SURFACELOST) return Report("Lost surface");
   FSrcRect.left = 0;
   FSrcRect.top = 0;
-  FSrcRect.right = FStretching ? FStretchWidth : Picture()->Width();
+  FSrcRect.right = FStretching ? FStretchWidth : PictureWidth();
   FSrcRect.bottom = FStretching ? FStretchHeight : FYOffsetFrame;
   DrawImageFunc();
 }
@@ -234,6 +258,16 @@ void TKMV::RestoreSurfaces() {
   const std::int32_t count = FCountFrame < kMaxFrames ? FCountFrame : kMaxFrames;
   std::unique_ptr<vcl::TBitmap> scratch;
   FSurfaceRect = vcl::Rect(0, 0, FFrameWidth, FFrameHeight);
+  // A picture let go is read again at the first frame to fill, and let go again at the end; one
+  // that cannot be read leaves the frames black.
+  bool pictureAsked = false;
+  struct LetGoAtEnd {
+    TKMV* self;
+    bool wasLetGo;
+    ~LetGoAtEnd() {
+      if (wasLetGo) self->LetPictureGo();
+    }
+  } letGoAtEnd{this, PictureLetGo()};
   for (std::int32_t i = 0; i < count; ++i) {
     IDirectDrawSurface* entry = FpSurface[static_cast<std::size_t>(i)];
     if (!entry) continue;
@@ -246,8 +280,12 @@ void TKMV::RestoreSurfaces() {
       Report("Error FpSurface->GetDC (RestoreSurfaces)");
       continue;
     }
-    if (!scratch && vcl::PictureSizeAllowed(Picture()->Width(), FYOffsetFrame))
-      scratch = std::make_unique<vcl::TBitmap>(Picture()->Width(), FYOffsetFrame);
+    if (!pictureAsked) {
+      pictureAsked = true;
+      TakePictureBack();
+    }
+    if (!scratch && vcl::PictureSizeAllowed(PictureWidth(), FYOffsetFrame))
+      scratch = std::make_unique<vcl::TBitmap>(PictureWidth(), FYOffsetFrame);
     if (scratch) FillFrame(dc, i, *scratch);
     entry->ReleaseDC(dc);
   }

@@ -73,6 +73,9 @@ class TKMV : public TSprite {
   // Copies band `Index` of the strip into `scratch` and stretch-draws it into the surface's `dc`.
   void FillFrame(ddraw::HDC dc, std::int32_t Index, vcl::TBitmap& scratch);
   const vcl::TGraphic* StripSource() const;
+  // The decoded copy of a JPEG strip goes and comes back with the picture.
+  void LetPictureGo() override;
+  bool TakePictureBack() override;
   void DropFrame(std::int32_t Index);
 
   std::int32_t FCountFrame = 0;

@@ -1,6 +1,10 @@
 #include "sprites/Sprite.h"
 
+#include <algorithm>
+#include <new>
+
 #include "engine/Kss.h"
+#include "platform/vcl/SysUtils.h"
 #include "sprites/Cut.h"
 
 namespace sprites {
@@ -51,6 +55,34 @@ bool TSprite::BorrowDisplay() {
     return false;
   }
   return true;
+}
+
+void TSprite::LetPictureGo() {
+  if (!FPictureReader || !Picture()->Graphic()) return;
+  FLetGoWidth = Picture()->Width();
+  FLetGoHeight = Picture()->Height();
+  Picture()->SetGraphic(nullptr);
+  FPictureLetGo = true;
+}
+
+bool TSprite::TakePictureBack() {
+  if (!PictureLetGo()) return true;
+  try {
+    FPictureReader(*Picture());
+  } catch (const vcl::Exception& e) {
+    Report(e.what());
+    return false;
+  } catch (const std::bad_alloc&) {
+    Report("Cannot read picture: out of memory");
+    return false;
+  }
+  return true;
+}
+
+void TSprite::ClearToBlack(ddraw::HDC dc) {
+  if (!dc || !dc->bits.pixels) return;
+  for (std::int32_t y = 0; y < dc->bits.height; ++y)
+    std::fill_n(dc->bits.pixels + static_cast<std::ptrdiff_t>(y) * dc->bits.pitch, dc->bits.width, 0u);
 }
 
 }  // namespace sprites

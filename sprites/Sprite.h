@@ -2,8 +2,16 @@
 // What the still-image sprite TKIM and the film-strip sprite TKMV share: a picture control that is
 // a child of the engine, from which it borrows the display object and the primary and back
 // surfaces; its place on the screen (scaled from the 1024 × 768 design space when stretching);
-// the blit's flags and result; and the error text with its event.
+// the blit's flags and result; the error text with its event; and how long the decoded picture
+// is kept.
+//
+// The picture's pixels are needed only to fill the surfaces. A sprite told how to read its
+// picture again (a built-in picture, whose bytes live in the program) lets the decoded picture go
+// as soon as its surfaces are filled and reads it again only to refill them after the display lost
+// them, so the pixels are held once, in the surfaces. Without a reader the picture stays, as a
+// picture control's does.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +47,15 @@ class TSprite : public vcl::TImage, public engine::TKssSurfaceUser {
   void SetStretchWidth(std::int32_t Value) { FStretchWidth = Value; }
   void SetStretchHeight(std::int32_t Value) { FStretchHeight = Value; }
 
+  // How to read the picture again into the given holder; it throws vcl::Exception when it cannot.
+  using PictureReader = std::function<void(vcl::TPicture&)>;
+  void SetPictureReader(PictureReader Reader) { FPictureReader = std::move(Reader); }
+  // True while the decoded picture is let go (its size is still known).
+  bool PictureLetGo() const { return FPictureLetGo && !Picture()->Graphic(); }
+  // The picture's size, also while it is let go.
+  std::int32_t PictureWidth() const { return PictureLetGo() ? FLetGoWidth : Picture()->Width(); }
+  std::int32_t PictureHeight() const { return PictureLetGo() ? FLetGoHeight : Picture()->Height(); }
+
   const std::string& ErrorResult() const { return FErrorResult; }
   std::string GetErrorResult() const { return FErrorResult; }
   void SetErrorResult(const std::string& Value) { FErrorResult = Value; }
@@ -58,6 +75,13 @@ class TSprite : public vcl::TImage, public engine::TKssSurfaceUser {
   std::int32_t ToScreen(std::int32_t Value, bool Horizontal);
   // Takes the engine's display object and surfaces; false (reported) at the first one missing.
   bool BorrowDisplay();
+  // Once the surfaces are filled: lets the decoded picture go when it can be read again.
+  virtual void LetPictureGo();
+  // Before the surfaces are filled: reads the picture again when it was let go. False, with the
+  // reader's error reported, when that fails; the sprite then has no picture to fill them from.
+  virtual bool TakePictureBack();
+  // Blackens the whole memory of a surface's device context.
+  static void ClearToBlack(ddraw::HDC dc);
 
   engine::TKss* FKss = nullptr;
   ddraw::IDirectDraw* FDD = nullptr;
@@ -71,6 +95,9 @@ class TSprite : public vcl::TImage, public engine::TKssSurfaceUser {
   bool FTransparency = false;
   std::int32_t FStretchWidth = 100, FStretchHeight = 100;
   bool FStretching = false;
+  PictureReader FPictureReader;
+  bool FPictureLetGo = false;
+  std::int32_t FLetGoWidth = 0, FLetGoHeight = 0;
 };
 
 }  // namespace sprites

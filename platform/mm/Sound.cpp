@@ -17,6 +17,7 @@
 #include "platform/base/Failure.h"
 #include "platform/mm/MMSystem.h"
 #include "platform/mm/SoundSeat.h"
+#include "platform/posix/Memory.h"
 
 namespace mm {
 
@@ -210,7 +211,10 @@ void PrepareSoundA(const char* name) {
   const auto wave = assets::Find(name);
   if (wave.empty()) return;
   try {
-    prepared.worker = std::thread([&prepared, wave] { prepared.result = Decode(wave); });
+    prepared.worker = std::thread([&prepared, wave] {
+      prepared.result = Decode(wave);
+      posix::LetFilePagesGo(wave);  // built in and decoded: its bytes need not stay in memory
+    });
   } catch (const std::system_error&) {
     prepared.name.clear();  // no thread: it is decoded when played
   }
@@ -246,7 +250,9 @@ bool PlaySoundA(const char* name, std::uint32_t flags) {
     waiting.flags = flags;
     return false;
   }
-  return Play(wave, TakePrepared(name), flags);
+  const bool played = Play(wave, TakePrepared(name), flags);
+  posix::LetFilePagesGo(wave);  // built in and decoded: its bytes need not stay in memory
+  return played;
 }
 
 void RetrySoundSeat() {

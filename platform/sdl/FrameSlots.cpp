@@ -12,7 +12,10 @@ bool FrameSlots::Reset(std::int32_t width, std::int32_t height) {
   std::lock_guard lock(mutex_);
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   try {
-    for (Slot& s : slots_) s.pixels.assign(n, 0);  // black until the first frame
+    for (Slot& s : slots_) {
+      s.pixels.reset(static_cast<std::uint32_t*>(std::calloc(n, sizeof(std::uint32_t))));  // black
+      if (!s.pixels) throw std::bad_alloc();
+    }
     width_ = width;
     height_ = height;
     tilesX_ = (width + kTile - 1) / kTile;
@@ -21,7 +24,7 @@ bool FrameSlots::Reset(std::int32_t width, std::int32_t height) {
     taken_.clear();
     taken_.reserve(gathered_.size());  // at most one run a tile
   } catch (const std::bad_alloc&) {
-    for (Slot& s : slots_) s.pixels = {};
+    for (Slot& s : slots_) s.pixels.reset();
     return false;
   }
   for (Slot& s : slots_) s.state = State::Free, s.cycle = false;
@@ -32,13 +35,14 @@ bool FrameSlots::Reset(std::int32_t width, std::int32_t height) {
   slots_[1].state = State::Ready;
   pending_ = -1;
   showing_ = -1;
+  showingFreed_ = false;
   gatheredAnywhere_ = takenAnywhere_ = true;
   return true;
 }
 
 int FrameSlots::FreeSlot() const {
   for (int i = 0; i < kSlots; ++i)
-    if (slots_[i].state == State::Free && !slots_[i].pixels.empty()) return i;
+    if (slots_[i].state == State::Free && slots_[i].pixels) return i;
   return -1;
 }
 
@@ -50,20 +54,20 @@ void FrameSlots::Publish(int slot) {
 
 std::uint32_t* FrameSlots::Back() {
   std::lock_guard lock(mutex_);
-  return back_ >= 0 ? slots_[back_].pixels.data() : nullptr;
+  return back_ >= 0 ? slots_[back_].pixels.get() : nullptr;
 }
 
 std::uint32_t* FrameSlots::Front() {
   std::lock_guard lock(mutex_);
-  return front_ >= 0 ? slots_[front_].pixels.data() : nullptr;
+  return front_ >= 0 ? slots_[front_].pixels.get() : nullptr;
 }
 
 FlipResult FrameSlots::Flip(const std::vector<ddraw::RECT>* changed) {
   std::lock_guard lock(mutex_);
   if (closed_) return FlipResult::Closed;
   if (back_ < 0) return FlipResult::Closed;
-  const int next = FreeSlot();
-  if (next < 0) return FlipResult::Busy;
+  // The ready frame this one replaces is free once it is published: it may be the next back.
+  if (FreeSlot() < 0 && ready_ < 0) return FlipResult::Busy;
   slots_[back_].cycle = std::this_thread::get_id() != owner_;
   if (!changed) {
     gatheredAnywhere_ = true;
@@ -78,6 +82,7 @@ FlipResult FrameSlots::Flip(const std::vector<ddraw::RECT>* changed) {
     }
   }
   Publish(back_);
+  const int next = FreeSlot();  // the lowest free, so the same few buffers serve the frames
   slots_[next].state = State::Drawing;
   back_ = next;
   return FlipResult::Done;
@@ -90,11 +95,13 @@ std::uint32_t* FrameSlots::BeginFrontWrite() {
   if (slot < 0) return nullptr;
   // The copy is made under the lock: the front could otherwise be replaced and recycled meanwhile.
   // Drawing on the front is rare (never per frame), so the frame thread seldom waits for it.
-  slots_[slot].pixels = slots_[front_].pixels;
+  std::copy_n(slots_[front_].pixels.get(),
+              static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+              slots_[slot].pixels.get());
   slots_[slot].cycle = false;
   slots_[slot].state = State::Drawing;
   pending_ = slot;
-  return slots_[slot].pixels.data();
+  return slots_[slot].pixels.get();
 }
 
 bool FrameSlots::EndFrontWrite() {
@@ -106,11 +113,16 @@ bool FrameSlots::EndFrontWrite() {
   return true;
 }
 
-int FrameSlots::Take() {
+int FrameSlots::Take(bool keepShowing) {
   std::lock_guard lock(mutex_);
   const int take = ready_;
   if (take >= 0) {
     slots_[take].state = State::Taking;
+    // The one shown is no longer read when the flips said where the new one changed.
+    if (!gatheredAnywhere_ && !keepShowing && showing_ >= 0 && !showingFreed_) {
+      slots_[showing_].state = State::Free;
+      showingFreed_ = true;
+    }
     ready_ = -1;
     // Runs of changed tiles, a row at a time; the next take starts from none.
     taken_.clear();
@@ -154,9 +166,10 @@ void FrameSlots::Shown(int slot) {
   bool cycle = false;
   {
     std::lock_guard lock(mutex_);
-    if (showing_ >= 0) slots_[showing_].state = State::Free;
+    if (showing_ >= 0 && !showingFreed_) slots_[showing_].state = State::Free;
     slots_[slot].state = State::Showing;
     showing_ = slot;
+    showingFreed_ = false;
     cycle = slots_[slot].cycle;
   }
   counts::FrameShown(cycle);

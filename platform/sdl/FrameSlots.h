@@ -10,6 +10,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,25 +44,41 @@ class FrameSlots {
 
   // The main thread. Take: the newest ready frame, now being shown (-1: none). Shown: it is on the
   // screen, and the one shown before is free again. Showing: the one on the screen (-1: none).
-  int Take();
+  // When the flips said where the frame taken differs from the one shown, the one shown is freed
+  // at once (its pixels are on the screen already and nothing compares with them), unless
+  // `keepShowing` keeps it for a comparison until Shown.
+  int Take(bool keepShowing = false);
   // After Take: where the frame taken differs from the one taken before it (gathered from the
   // flips in between); false when that is not known (then anywhere).
   bool TakenChanges(const std::vector<ddraw::RECT>** changed) const;
   void Shown(int slot);
   int Showing() const { return showing_; }
   void ForgetShowing() { showing_ = -1; }
-  const std::uint32_t* Pixels(int slot) const { return slots_[slot].pixels.data(); }
+  // The pixels of a slot taken or shown. Those of the one shown are valid only while the frame
+  // taken after it does not say where it changed (TakenChanges false) or Take kept them.
+  const std::uint32_t* Pixels(int slot) const { return slots_[slot].pixels.get(); }
   // Any thread: whether a frame waits to be shown.
   bool Pending() const;
 
  private:
   enum class State { Free, Drawing, Ready, Taking, Showing };
+  // A buffer's pages are the system's zero pages until first written (calloc of a block with a
+  // mapping of its own), so a buffer never drawn on costs no memory.
+  struct FreePixels {
+    void operator()(std::uint32_t* p) const { std::free(p); }
+  };
   struct Slot {
-    std::vector<std::uint32_t> pixels;
+    std::unique_ptr<std::uint32_t[], FreePixels> pixels;
     State state = State::Free;
     bool cycle = false;  // flipped on another thread than the one that made the buffers: the frame cycle's
   };
-  static constexpr int kSlots = 5;  // drawing, ready, taking, showing, a copy-on-write of the front
+  // Drawing, ready and the one taken or shown: a flip then always finds one free (a ready frame
+  // never shown is replaced, and the one shown before is freed when the next is taken), so the
+  // composing side never waits for the main thread. The fourth serves a comparison with the frame
+  // shown (frames whose flips did not say where they changed) and a copy of the front to draw on;
+  // free buffers are used lowest first, so in the frame cycle it is never written and never costs
+  // memory. Each buffer written costs width × height × 4 bytes for the whole show.
+  static constexpr int kSlots = 4;
   // Changed regions are gathered between two takes in tiles of this many pixels square, so that
   // any number of flips fits; a take hands them on as runs of tiles.
   static constexpr std::int32_t kTile = 16;
@@ -78,7 +96,8 @@ class FrameSlots {
   bool gatheredAnywhere_ = true;
   std::vector<ddraw::RECT> taken_;  // main thread: the last take's regions
   bool takenAnywhere_ = true;
-  int showing_ = -1;  // main thread only (its state changes under the lock)
+  int showing_ = -1;           // main thread only (its state changes under the lock)
+  bool showingFreed_ = false;  // Take freed the one shown already
 };
 
 }  // namespace sdl

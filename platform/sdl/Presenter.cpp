@@ -198,11 +198,22 @@ bool Presenter::MakeTexture() {
   return true;
 }
 
+void Presenter::MakeScratch() {
+  // Mapped regions are at most the whole picture. Without the memory the picture is sent unmapped
+  // (at full brightness) rather than not at all.
+  const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  if (!gamma_.Maps() || scratch_.size() >= n) return;
+  try {
+    scratch_.resize(n);
+  } catch (const std::bad_alloc&) {
+    scratch_ = {};
+  }
+}
+
 bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
   if (frames_.Closed() || width <= 0 || height <= 0) return false;
-  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   try {
-    scratch_.assign(n, 0);
+    scratch_ = {};  // made again for the new size when the ramp needs it
     rects_.clear();
     rects_.reserve(static_cast<std::size_t>(height));
   } catch (const std::bad_alloc&) {
@@ -216,6 +227,7 @@ bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
   }
   width_ = width;
   height_ = height;
+  MakeScratch();
   surfaceValid_ = false;
   repaints_ = kSettle;
   // Without a renderer (the window is drawn into directly) the next present picks the way anew.
@@ -261,11 +273,13 @@ void Presenter::SetGamma(const ddraw::DDGAMMARAMP& ramp) {
 
 bool Presenter::Present() {
   if (frames_.Closed() || width_ <= 0 || !ChoosePath()) return false;
-  const int take = frames_.Take();
+  // Comparing frames whole (SORVANTA_FULL_PRESENT) needs the one shown kept until the next is up.
+  const int take = frames_.Take(compareOnly_);
   if (const GammaMap::Stale stale = gamma_.TakePosted(); stale.any) {
     if (stale.texture) textureValid_ = false;
     if (stale.surface) surfaceValid_ = false;
     repaints_ = kSettle;
+    MakeScratch();
   }
   const bool valid = surface_ ? surfaceValid_ : textureValid_;
   if (take < 0 && repaints_ == 0 && valid) return false;

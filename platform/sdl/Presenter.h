@@ -113,6 +113,8 @@ class Presenter {
   void UploadScaled(const std::uint32_t* now, bool whole);
   void UploadRect(const std::uint32_t* now, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                   std::int32_t y1);
+  // Makes scratch_ when the ramp maps the picture and it is not there yet (main thread).
+  void MakeScratch();
   // The rectangle r of now, mapped through the gamma table when map (into scratch_); its pitch.
   const std::uint32_t* Mapped(const std::uint32_t* now, const SDL_Rect& r, bool map, int* pitch);
   void CopyToSurface(const std::uint32_t* now, const SDL_Rect& r);
@@ -138,6 +140,8 @@ class Presenter {
   bool shut_ = false;
   bool textureValid_ = false;  // the texture holds the slot shown as the current ramp maps it
   int repaints_ = 0;           // presents still owed after the window changed
+  // Regions mapped through the ramp before they are sent; made only while the ramp changes the
+  // picture (most shows run at full brightness and never need it).
   std::vector<std::uint32_t> scratch_;
   // The window's own pixels while they are drawn into (no renderer then).
   SDL_Surface* surface_ = nullptr;

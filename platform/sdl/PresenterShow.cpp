@@ -20,7 +20,8 @@ namespace sdl {
 
 const std::uint32_t* Presenter::Mapped(const std::uint32_t* now, const SDL_Rect& r, bool map, int* pitch) {
   const std::uint32_t* first = now + static_cast<std::size_t>(r.y) * width_ + r.x;
-  if (!map) {
+  // No scratch: there was not the memory for it (see MakeScratch), so the pixels go as they are.
+  if (!map || scratch_.size() < static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h)) {
     *pitch = width_ * 4;
     return first;
   }

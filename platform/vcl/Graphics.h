@@ -154,6 +154,9 @@ class TPicture : public TObject {
   TPicture() = default;
   TPicture(const TPicture& other);
   TPicture& operator=(const TPicture& other);
+  // Moving hands the picture over: the source is left empty and holds no pixels.
+  TPicture(TPicture&& other) noexcept = default;
+  TPicture& operator=(TPicture&& other) noexcept = default;
   const char* ClassName() const override { return "TPicture"; }
 
   TGraphic* Graphic() const { return FGraphic.get(); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/vcl/SysUtils.h"
 #include "scene/BuiltInPictures.h"
@@ -34,6 +36,32 @@ TEST(BuiltInPictures, APictureThatIsNotThereIsAnErrorNamingIt) {
     }
   }
   EXPECT_NE(pictures.Take("KIM1").Graphic(), nullptr);  // the others are still there
+}
+
+// Waits (without a time limit of its own: the test's timeout catches a hang) until `done`.
+template <typename Done>
+void WaitUntil(Done done) {
+  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+TEST(BuiltInPictures, DecodingWaitsForABigPictureToBeTakenBeforeTheNext) {
+  constexpr std::int64_t kFlame5 = 52 * 6048, kFlame9 = 44 * 2128;
+  static_assert(kFlame5 >= BuiltInPictures::kAheadPixels && kFlame9 < BuiltInPictures::kAheadPixels);
+  BuiltInPictures pictures({"KMV2flame5", "KMV2flame9"});
+  WaitUntil([&] { return pictures.AheadPixels() > 0; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // room to run ahead, were it allowed
+  EXPECT_EQ(pictures.AheadPixels(), kFlame5);
+  EXPECT_NE(pictures.Take("KMV2flame5").Graphic(), nullptr);
+  WaitUntil([&] { return pictures.AheadPixels() == kFlame9; });
+  EXPECT_NE(pictures.Take("KMV2flame9").Graphic(), nullptr);
+  EXPECT_EQ(pictures.AheadPixels(), 0);
+}
+
+TEST(BuiltInPictures, APictureAskedForPastBigOnesNeverTakenIsStillDecoded) {
+  BuiltInPictures pictures({"KMV2flame5", "KMV2flame6", "KMV2flame9"});
+  const vcl::TPicture last = pictures.Take("KMV2flame9");  // hangs if the decoder waits for room
+  ASSERT_NE(last.Graphic(), nullptr);
+  EXPECT_EQ(last.Graphic()->Height(), 2128);
 }
 
 TEST(BuiltInPictures, GoingAwayWhileDecodingStopsAfterThePictureAtHand) {

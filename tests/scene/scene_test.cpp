@@ -126,6 +126,12 @@ TEST_F(SceneTest, ThePanelIsDrawnOnlyWithAGadgetOnAndKeyedUnlessShowBlack) {
 
 TEST_F(SceneTest, ALostDisplayComesBackWithTheSameHearth) {
   Create();
+  // The surfaces hold the pictures; the decoded pictures are let go and read again for the refill.
+  const std::array<sprites::TSprite*, 11> sprites{form->KIM1,       form->KMV2flame1,     form->KMV2flame2,
+                                                  form->KMV2flame3, form->KMV2flame4,     form->KMV2flame5,
+                                                  form->KMV2flame6, form->KMV2flame7,     form->KMV2flame8,
+                                                  form->KMV2flame9, form->KIM2GadgetPanel};
+  for (sprites::TSprite* s : sprites) EXPECT_TRUE(s->PictureLetGo()) << s->Name;
   Tick();
   const auto before = Control().Shown();
   for (int i = 0; i < 55; ++i) Tick();  // back to the same flame frame
@@ -134,6 +140,7 @@ TEST_F(SceneTest, ALostDisplayComesBackWithTheSameHearth) {
   EXPECT_EQ(form->GetFrameCounter(), 1);
   const auto after = Control().Shown();
   EXPECT_EQ(after.pixels, before.pixels);
+  for (sprites::TSprite* s : sprites) EXPECT_TRUE(s->PictureLetGo()) << s->Name;
 }
 
 TEST_F(SceneTest, ClosingReleasesEverySurface) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SpriteDisplay.h"
+#include "platform/vcl/SysUtils.h"
 #include "sprites/Cut.h"
 
 namespace sprites_test {
@@ -280,6 +281,48 @@ TEST(KimLost, LostPrimaryDrawsNothingUntilRestoredWithTheSamePictureAndKey) {
   s->DrawImage();
   EXPECT_EQ(s->ErrorResult(), "");
   EXPECT_TRUE(d.Back().pixels == before.pixels);
+}
+
+// A sprite that can read its picture again lets it go once the surface is filled and reads it
+// for a refill; one whose picture cannot be read again is refilled black, with the reason.
+TEST(KimLost, APictureLetGoIsReadAgainForTheRefill) {
+  const vcl::TBitmap picture = PatternBitmap(64, 32);
+  for (const bool readable : {true, false}) {
+    SCOPED_TRACE(readable ? "readable" : "unreadable");
+    SpriteDisplay d;
+    TKIM* s = d.Make<TKIM>();
+    int reads = 0;
+    s->SetPictureReader([&](vcl::TPicture& p) {
+      ++reads;
+      if (!readable) throw vcl::Exception("Cannot read picture 'KIM1': out of memory");
+      p.SetGraphic(&picture);
+    });
+    s->Picture()->SetGraphic(&picture);
+    s->SetShowX(100);
+    s->SetShowY(200);
+    s->CreateDXImage();
+    EXPECT_TRUE(s->PictureLetGo());
+    EXPECT_EQ(s->Picture()->Graphic(), nullptr);
+    EXPECT_EQ(s->PictureWidth(), 64);
+    d.Clear();
+    s->DrawImage();  // unstretched: the size kept is the size drawn
+    Snapshot want = d.Back();
+    EXPECT_EQ(want.At(163, 231), Pat(63, 31));
+    if (!readable)
+      for (std::int32_t y = 0; y < 32; ++y)
+        for (std::int32_t x = 0; x < 64; ++x) want.At(100 + x, 200 + y) = 0;
+
+    mem::Control().LoseDisplay();
+    d.RestorePrimary();
+    s->SetErrorResult("");
+    s->RestoreSurface();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(s->ErrorResult(), readable ? "" : "Cannot read picture 'KIM1': out of memory");
+    EXPECT_TRUE(s->PictureLetGo());
+    d.Clear();
+    s->DrawImage();
+    EXPECT_TRUE(d.Back().pixels == want.pixels);
+  }
 }
 
 TEST(KimLost, RefusedRestoreKeepsTheSurfaceAndADeviceContextFailureDropsIt) {

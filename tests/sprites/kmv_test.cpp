@@ -8,6 +8,7 @@
 
 #include "SpriteDisplay.h"
 #include "pictures/Encoders.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace sprites_test {
 namespace {
@@ -218,6 +219,94 @@ TEST(KmvJpeg, FramesComeFromTheDecodedBitmapAndAreTheSameAfterARestore) {
   for (std::int32_t n = 0; n < 10; ++n) EXPECT_TRUE(DrawFrame(d, m, n).pixels == before[n].pixels) << n;
   const vcl::TPixels after = m->Picture()->Graphic()->Pixels();
   EXPECT_TRUE(std::equal(heldCopy.begin(), heldCopy.end(), after.Data));
+}
+
+// --- letting the picture go ---------------------------------------------------------------------
+
+// A sprite that can read its strip again lets it go once the frames are cut, and reads it once
+// more for each refill after a loss, with the same frames as before; a bitmap and a JPEG strip.
+TEST(KmvPicture, IsLetGoOnceCutAndReadAgainForEachRefill) {
+  const pictures_test::Bytes jpeg = pictures_test::EncodeJpeg(32, 160, Flame);
+  const vcl::TBitmap bitmap = StripBitmap(32, 160);
+  for (const bool isJpeg : {false, true}) {
+    SCOPED_TRACE(isJpeg ? "JPEG strip" : "bitmap strip");
+    SpriteDisplay d;
+    int reads = 0;
+    const auto read = [&](vcl::TPicture& picture) {
+      ++reads;
+      if (isJpeg)
+        picture.LoadFromData(jpeg, "KMV2flame1");
+      else
+        picture.SetGraphic(&bitmap);
+    };
+    vcl::TPicture strip;
+    read(strip);
+    reads = 0;
+    TKMV* m = d.Make<TKMV>();
+    m->SetPictureReader(read);
+    m->Picture()->SetGraphic(strip.Graphic());
+    m->SetYOffsetFrame(16);
+    if (isJpeg) m->SetFDibBitmap(&static_cast<const vcl::TJPEGImage*>(strip.Graphic())->Bitmap());
+    m->CreateDXMovie();
+    ASSERT_EQ(m->ErrorResult(), "");
+    ASSERT_EQ(m->CountFrame(), 10);
+    EXPECT_TRUE(m->PictureLetGo());
+    EXPECT_EQ(m->Picture()->Graphic(), nullptr);
+    EXPECT_TRUE(m->DibBitmap()->Empty());
+    EXPECT_EQ(m->PictureWidth(), 32);
+    EXPECT_EQ(m->PictureHeight(), 160);
+    EXPECT_EQ(reads, 0);
+    const vcl::TGraphic& shown = isJpeg ? static_cast<const vcl::TGraphic&>(
+                                              static_cast<const vcl::TJPEGImage*>(strip.Graphic())->Bitmap())
+                                        : bitmap;
+    for (int loss = 1; loss <= 2; ++loss) {
+      mem::Control().LoseDisplay();
+      d.RestorePrimary();
+      m->RestoreSurfaces();
+      EXPECT_EQ(m->ErrorResult(), "");
+      EXPECT_EQ(reads, loss);
+      EXPECT_TRUE(m->PictureLetGo());
+      EXPECT_TRUE(m->DibBitmap()->Empty());
+      for (std::int32_t n = 0; n < 10; ++n)
+        EXPECT_TRUE(Shows(d, DrawFrame(d, m, n), shown, n * 16, 32, 16, 0, 0))
+            << "loss " << loss << " frame " << n;
+    }
+    // Cut again from the picture read once more.
+    m->CreateDXMovie();
+    EXPECT_EQ(reads, 3);
+    EXPECT_TRUE(Shows(d, DrawFrame(d, m, 4), shown, 4 * 16, 32, 16, 0, 0));
+  }
+}
+
+TEST(KmvPicture, WithoutAReaderThePictureStays) {
+  SpriteDisplay d;
+  const vcl::TBitmap strip = StripBitmap(8, 40);
+  TKMV* m = Movie(d, strip, 8);
+  EXPECT_FALSE(m->PictureLetGo());
+  ASSERT_NE(m->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(m->Picture()->Width(), 8);
+}
+
+TEST(KmvPicture, AStripThatCannotBeReadAgainRefillsBlackAndSaysWhy) {
+  SpriteDisplay d;
+  const vcl::TBitmap strip = StripBitmap(8, 40);
+  TKMV* m = d.Make<TKMV>();
+  m->SetPictureReader(
+      [](vcl::TPicture&) { throw vcl::Exception("Cannot read picture 'KMV2flame1': out of memory"); });
+  m->Picture()->SetGraphic(&strip);
+  m->SetYOffsetFrame(8);
+  m->CreateDXMovie();
+  ASSERT_TRUE(m->PictureLetGo());
+  mem::Control().LoseDisplay();
+  d.RestorePrimary();
+  m->RestoreSurfaces();
+  EXPECT_EQ(m->ErrorResult(), "Cannot read picture 'KMV2flame1': out of memory");
+  for (std::int32_t n = 0; n < 5; ++n) {
+    const Snapshot got = DrawFrame(d, m, n);
+    for (std::int32_t y = 0; y < 8; ++y)
+      for (std::int32_t x = 0; x < 8; ++x)
+        ASSERT_EQ(got.pixels[static_cast<std::size_t>(y) * got.width + x], 0u) << n;
+  }
 }
 
 // --- stretching ---------------------------------------------------------------------------------
