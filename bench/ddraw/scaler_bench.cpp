@@ -2,7 +2,10 @@
 // draws into the window's own pixels: the whole picture (a new or resized window), and the regions
 // a typical frame of the hearth changes (the nine flames and the ticker's window, in whole 16-pixel
 // tiles as the frame ledger hands them over), at 1920 x 1080 (letter-boxed) and 800 x 600, with
-// and without a gamma table. Items processed are window pixels written.
+// and without a gamma table. Items processed are window pixels written. In the show the picture
+// comes fresh from the frame thread and the window's pixels from the X server, so the flame
+// regions are also scaled with both out of the caches ("cold": several pictures and windows in
+// turn, more than the caches hold).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -105,6 +108,28 @@ void Flames(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * pixels);
 }
 
+void FlamesCold(benchmark::State& state) {
+  constexpr int kCopies = 4;
+  std::vector<Setup> copies;
+  copies.reserve(kCopies);
+  for (int i = 0; i < kCopies; ++i)
+    copies.emplace_back(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+  const auto* map = state.range(2) ? copies[0].table : nullptr;
+  std::vector<ddraw::RECT> reach;
+  std::int64_t pixels = 0;
+  for (const ddraw::RECT& r : FlameRegions()) {
+    reach.push_back(copies[0].scaler.Reach(r));
+    pixels += Setup::Pixels(reach.back());
+  }
+  int turn = 0;
+  for (auto _ : state) {
+    Setup& s = copies[static_cast<std::size_t>(turn++ % kCopies)];
+    for (const ddraw::RECT& w : reach) s.scaler.Scale(s.picture.data(), s.window.data(), s.ww, w, map);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * pixels);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "table"});
   for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{800, 600}})
@@ -114,5 +139,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(Whole)->Apply(Sizes);
 BENCHMARK(Flames)->Apply(Sizes);
+BENCHMARK(FlamesCold)->Apply(Sizes);
 
 }  // namespace

@@ -14,6 +14,11 @@ namespace sdl {
 
 namespace {
 
+// How far ahead the picture's rows are fetched: two window rows (measured best in
+// bench/ddraw/scaler_bench's cold cases, at 1920 x 1080 and 800 x 600); the cache line size.
+constexpr std::int32_t kRowsAhead = 2;
+constexpr std::ptrdiff_t kCacheLine = 64;
+
 // a and b mixed, b weighing w of 256; red and blue go together, each channel within its 16 bits.
 inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   const std::uint32_t v = 256 - w;
@@ -127,6 +132,19 @@ void Scaler::Scale(const std::uint32_t* picture, std::uint32_t* window, std::int
   for (std::int32_t y = y0; y < y1; ++y) {
     // First down (the two picture rows mixed over the columns read), then across.
     const Tap& ty = rows_[static_cast<std::size_t>(y - viewport_.top)];
+#if defined(__SSE2__)
+    // The picture comes fresh from the frame thread, out of this core's caches, and a region is
+    // too narrow for the processor to see the rows coming: the lower row of the window row two
+    // further down is asked for now (the rows between are read already or asked for before).
+    {
+      const std::int32_t ahead = std::min(y + kRowsAhead, viewport_.bottom - 1);
+      const auto* line = reinterpret_cast<const char*>(
+          picture +
+          static_cast<std::size_t>(rows_[static_cast<std::size_t>(ahead - viewport_.top)].second) * pw_ + c0);
+      const auto* end = line + static_cast<std::size_t>(c1 - c0) * 4;
+      for (; line < end; line += kCacheLine) _mm_prefetch(line, _MM_HINT_T0);
+    }
+#endif
     MixRows(picture + static_cast<std::size_t>(ty.first) * pw_,
             picture + static_cast<std::size_t>(ty.second) * pw_, ty.weight, mid, c0, c1);
     std::uint32_t* out = window + static_cast<std::size_t>(y) * pitch + x0;
