@@ -1,11 +1,23 @@
-// Bilinear scaling of the picture into the window, table-driven; see Scaler.h.
+// Bilinear scaling of the picture into the window, table-driven; see Scaler.h. The two passes run
+// on SSE2 where the processor has it (every x86-64 does), one pixel at a time elsewhere; both give
+// the same pixels: each channel is (a × (256 − w) + b × w) / 256 rounded down, which never leaves
+// 16 bits (at most 255 × 256), and the unused top byte is 0.
 #include "platform/sdl/Scaler.h"
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sdl {
 
 namespace {
+
+// How far ahead the picture's rows are fetched: two window rows (measured best in
+// bench/ddraw/scaler_bench's cold cases, at 1920 x 1080 and 800 x 600); the cache line size.
+constexpr std::int32_t kRowsAhead = 2;
+constexpr std::ptrdiff_t kCacheLine = 64;
 
 // a and b mixed, b weighing w of 256; red and blue go together, each channel within its 16 bits.
 inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
@@ -13,6 +25,29 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   const std::uint32_t rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
   const std::uint32_t g = (((a & 0xFF00) * v + (b & 0xFF00) * w) >> 8) & 0xFF00;
   return rb | g;
+}
+
+// out[c] for c in [c0, c1): upper[c] and lower[c] mixed, lower weighing w.
+void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t w, std::uint32_t* out,
+             std::int32_t c0, std::int32_t c1) {
+  std::int32_t c = c0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i vu = _mm_set1_epi16(static_cast<short>(256 - w)), vl = _mm_set1_epi16(static_cast<short>(w));
+  for (; c + 4 <= c1; c += 4) {
+    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + c));
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + c));
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(u, zero), vu),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(l, zero), vl)),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(u, zero), vu),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(l, zero), vl)),
+                                      8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+  }
+#endif
+  for (; c < c1; ++c) out[c] = Mix(upper[c], lower[c], w);
 }
 
 }  // namespace
@@ -51,7 +86,15 @@ bool Scaler::Resize(std::int32_t pictureW, std::int32_t pictureH, std::int32_t w
     }
   };
   taps(pictureW, vw, columns_);
-  between_.assign(static_cast<std::size_t>(pictureW), 0);
+  pairs_.resize(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const auto w = static_cast<std::uint16_t>(columns_[i].weight);
+    for (int b = 0; b < 4; ++b) {
+      pairs_[i].lane[b] = static_cast<std::uint16_t>(256 - w);
+      pairs_[i].lane[4 + b] = w;
+    }
+  }
+  between_.assign(static_cast<std::size_t>(pictureW) + 1, 0);
   taps(pictureH, vh, rows_);
   return true;
 }
@@ -83,25 +126,55 @@ void Scaler::Scale(const std::uint32_t* picture, std::uint32_t* window, std::int
   const std::int32_t c0 = columns_[static_cast<std::size_t>(x0 - viewport_.left)].first;
   const std::int32_t c1 = columns_[static_cast<std::size_t>(x1 - 1 - viewport_.left)].second + 1;
   std::uint32_t* mid = between_.data();
+  const Tap* columns = columns_.data() + (x0 - viewport_.left);
+  const PairWeights* pairs = pairs_.data() + (x0 - viewport_.left);
+  const std::int32_t n = x1 - x0;
   for (std::int32_t y = y0; y < y1; ++y) {
     // First down (the two picture rows mixed over the columns read), then across.
     const Tap& ty = rows_[static_cast<std::size_t>(y - viewport_.top)];
-    const std::uint32_t* upper = picture + static_cast<std::size_t>(ty.first) * pw_;
-    const std::uint32_t* lower = picture + static_cast<std::size_t>(ty.second) * pw_;
-    const std::uint32_t* row = upper;
-    if (ty.weight != 0) {
-      for (std::int32_t c = c0; c < c1; ++c) mid[c] = Mix(upper[c], lower[c], ty.weight);
-      row = mid;
+#if defined(__SSE2__)
+    // The picture comes fresh from the frame thread, out of this core's caches, and a region is
+    // too narrow for the processor to see the rows coming: the lower row of the window row two
+    // further down is asked for now (the rows between are read already or asked for before).
+    {
+      const std::int32_t ahead = std::min(y + kRowsAhead, viewport_.bottom - 1);
+      const auto* line = reinterpret_cast<const char*>(
+          picture +
+          static_cast<std::size_t>(rows_[static_cast<std::size_t>(ahead - viewport_.top)].second) * pw_ + c0);
+      const auto* end = line + static_cast<std::size_t>(c1 - c0) * 4;
+      for (; line < end; line += kCacheLine) _mm_prefetch(line, _MM_HINT_T0);
     }
-    std::uint32_t* out = window + static_cast<std::size_t>(y) * pitch;
-    const Tap* tx = columns_.data() + (x0 - viewport_.left);
-    for (std::int32_t x = x0; x < x1; ++x, ++tx) {
-      std::uint32_t p = Mix(row[tx->first], row[tx->second], tx->weight);
-      if (map)
-        p = (static_cast<std::uint32_t>(map[0][(p >> 16) & 0xFF]) << 16) |
-            (static_cast<std::uint32_t>(map[1][(p >> 8) & 0xFF]) << 8) | map[2][p & 0xFF];
-      out[x] = p;
+#endif
+    MixRows(picture + static_cast<std::size_t>(ty.first) * pw_,
+            picture + static_cast<std::size_t>(ty.second) * pw_, ty.weight, mid, c0, c1);
+    std::uint32_t* out = window + static_cast<std::size_t>(y) * pitch + x0;
+    std::int32_t i = 0;
+#if defined(__SSE2__)
+    // Four window pixels at a time, each from the pair at its first tap (the second is the next
+    // pixel, or weighs nothing at the edge).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const auto pair = [&](std::int32_t k) {
+      const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mid + columns[k].first));
+      return _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero),
+                             _mm_load_si128(reinterpret_cast<const __m128i*>(pairs[k].lane)));
+    };
+    for (; i + 4 <= n; i += 4) {
+      const __m128i p0 = pair(i), p1 = pair(i + 1), p2 = pair(i + 2), p3 = pair(i + 3);
+      const __m128i s01 =
+          _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpackhi_epi64(p0, p1)), 8);
+      const __m128i s23 =
+          _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p2, p3), _mm_unpackhi_epi64(p2, p3)), 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(_mm_packus_epi16(s01, s23), rgb));
     }
+#endif
+    for (; i < n; ++i) out[i] = Mix(mid[columns[i].first], mid[columns[i].second], columns[i].weight);
+    if (map)
+      for (std::int32_t k = 0; k < n; ++k) {
+        const std::uint32_t p = out[k];
+        out[k] = (static_cast<std::uint32_t>(map[0][(p >> 16) & 0xFF]) << 16) |
+                 (static_cast<std::uint32_t>(map[1][(p >> 8) & 0xFF]) << 8) | map[2][p & 0xFF];
+      }
   }
 }
 
