@@ -50,7 +50,9 @@ class FeedsEndToEnd : public ::testing::Test {
     values.ShowNews = showNews;
     values.WeatherCode = weatherCode;
     ASSERT_TRUE(settings::Save(key, values));
-    if (!service.empty()) ASSERT_TRUE(settings::WriteAKey(key, "WeatherService", service));
+    if (!service.empty()) {
+      ASSERT_TRUE(settings::WriteAKey(key, "WeatherService", service));
+    }
     ASSERT_TRUE(settings::WriteAKey(key, "WeatherHost", server.Url("")));
   }
 
