@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sdl/Scaler.h"
+#include "support/FlameAreas.h"
 
 namespace {
 
@@ -22,21 +23,13 @@ constexpr std::int32_t kW = 1024, kH = 768, kTile = 16;
 // window, widened to whole tiles; runs of tiles a row, a run joined to the one above with the same
 // columns, like the ledger's list.
 std::vector<ddraw::RECT> FlameRegions() {
-  static constexpr std::array<std::array<std::int32_t, 4>, 10> kChanging = {{{418, 252, 182, 397},
-                                                                             {433, 667, 166, 101},
-                                                                             {260, 307, 125, 149},
-                                                                             {612, 307, 152, 149},
-                                                                             {260, 456, 52, 108},
-                                                                             {718, 456, 46, 108},
-                                                                             {198, 598, 35, 51},
-                                                                             {183, 217, 43, 49},
-                                                                             {797, 218, 44, 38},
-                                                                             {15, 708, 545, 40}}};
+  std::vector<testsupport::Area> changing(testsupport::kFlameAreas.begin(), testsupport::kFlameAreas.end());
+  changing.push_back({15, 708, 545, 40});  // the ticker's window
   constexpr std::int32_t tw = kW / kTile, th = kH / kTile;
   std::vector<bool> open(static_cast<std::size_t>(tw * th), false);
-  for (const auto& c : kChanging)
-    for (std::int32_t ty = c[1] / kTile; ty <= (c[1] + c[3] - 1) / kTile && ty < th; ++ty)
-      for (std::int32_t tx = c[0] / kTile; tx <= (c[0] + c[2] - 1) / kTile && tx < tw; ++tx)
+  for (const testsupport::Area& c : changing)
+    for (std::int32_t ty = c.y / kTile; ty <= (c.y + c.h - 1) / kTile && ty < th; ++ty)
+      for (std::int32_t tx = c.x / kTile; tx <= (c.x + c.w - 1) / kTile && tx < tw; ++tx)
         open[static_cast<std::size_t>(ty * tw + tx)] = true;
   std::vector<ddraw::RECT> out;
   for (std::int32_t ty = 0; ty < th; ++ty)

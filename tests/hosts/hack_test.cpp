@@ -25,6 +25,7 @@
 #include "assets/Assets.h"
 #include "platform/vcl/Graphics.h"
 #include "support/Child.h"
+#include "support/FlameAreas.h"
 #include "support/XServer.h"
 
 namespace {
@@ -33,20 +34,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-struct Rect {
-  int x, y, w, h;
-  bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-};
+using Rect = testsupport::Area;
 // Where the flames move (design space); everything else stands still.
-constexpr std::array<Rect, 9> kFlames{{{418, 252, 182, 397},
-                                       {433, 667, 166, 101},
-                                       {260, 307, 125, 149},
-                                       {612, 307, 152, 149},
-                                       {260, 456, 52, 108},
-                                       {718, 456, 46, 108},
-                                       {198, 598, 35, 51},
-                                       {183, 217, 43, 49},
-                                       {797, 218, 44, 38}}};
+constexpr const auto& kFlames = testsupport::kFlameAreas;
 // A margin around each flame: the scaling blends its pixels into their neighbours.
 bool NearFlame(int x, int y) {
   for (const Rect& r : kFlames)
