@@ -70,15 +70,14 @@ std::uintmax_t SizeOf(const std::string& path) {
   return ec ? 0 : n;
 }
 
-// Room for the silence that the output writes while the device opens.
-constexpr std::size_t kStartUp = 1 << 20;
-
-// The output starts with silence while the device opens; the sound itself begins at the first
-// sample that is not silent (every sound here starts with one).
+// The output writes silence while the device opens, and it may write one more buffer of silence
+// when it is closed while its thread waits to fill the next one. What was heard is what lies
+// between: from the first sample that is not silent (every sound here starts with one) to the last.
 std::vector<unsigned char> Heard(const std::string& path) {
   auto w = ReadAll(path);
   const auto start = std::find_if(w.begin(), w.end(), [](unsigned char b) { return b != 0; });
   w.erase(w.begin(), start - (start - w.begin()) % 4);  // whole stereo frames
+  while (!w.empty() && w.back() == 0) w.pop_back();
   return w;
 }
 
@@ -86,6 +85,12 @@ template <class Pred>
 bool WaitFor(Pred pred) {
   for (int i = 0; i < 30000 && !pred(); ++i) std::this_thread::sleep_for(1ms);
   return pred();
+}
+
+// Waits until at least `bytes` of the sound have reached the output, however long it took to open.
+bool WaitToHear(const std::string& path, std::size_t bytes) {
+  constexpr std::size_t kSlack = 64;  // trailing bytes of the sound that happen to be zero
+  return WaitFor([&] { return SizeOf(path) >= bytes + kSlack && Heard(path).size() >= bytes + kSlack; });
 }
 
 // Sends the sound to a file through SDL's disk driver, written about as fast as it is read.
@@ -117,7 +122,7 @@ TEST_F(Sound, LoopsWithoutAGapUntilStopped) {
   const Wave w = MakeWave(4410);
   ASSERT_TRUE(PlaySoundData(w.file, SND_LOOP | SND_ASYNC));
   EXPECT_TRUE(IsSoundPlaying());
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(out) >= 4 * w.pcm.size() + kStartUp; }));
+  ASSERT_TRUE(WaitToHear(out, 4 * w.pcm.size()));
   EXPECT_TRUE(PlaySoundA(nullptr, SND_PURGE));
   EXPECT_FALSE(IsSoundPlaying());
 
@@ -135,12 +140,11 @@ TEST_F(Sound, LoopsWithoutAGapUntilStopped) {
 TEST_F(Sound, WithoutLoopItPlaysOnceThenFallsSilent) {
   const Wave w = MakeWave(3000);
   ASSERT_TRUE(PlaySoundData(w.file, SND_ASYNC));
-  ASSERT_TRUE(WaitFor([&] { return !IsSoundPlaying() && SizeOf(out) >= 2 * w.pcm.size() + kStartUp; }));
+  ASSERT_TRUE(WaitFor([&] { return !IsSoundPlaying(); }));
+  const auto ended = SizeOf(out);  // the output goes on while the device is open
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(out) >= ended + 2 * w.pcm.size(); }));
   PlaySoundA(nullptr, SND_PURGE);
-  const auto written = Heard(out);
-  ASSERT_GE(written.size(), 2 * w.pcm.size());
-  EXPECT_TRUE(std::equal(w.pcm.begin(), w.pcm.end(), written.begin()));
-  for (std::size_t i = w.pcm.size(); i < written.size(); ++i) ASSERT_EQ(written[i], 0) << i;
+  EXPECT_EQ(Heard(out), w.pcm);  // once, and silence from there on (the sound ends with no zero)
 
   ASSERT_TRUE(PlaySoundData(w.file, 0));  // played to the end before it returns
   EXPECT_FALSE(IsSoundPlaying());
@@ -151,7 +155,7 @@ TEST_F(Sound, ANewSoundReplacesThePlayingOne) {
   const Wave a = MakeWave(2000), b = MakeWave(1500);
   ASSERT_TRUE(PlaySoundData(a.file, SND_LOOP | SND_ASYNC));
   ASSERT_TRUE(PlaySoundData(b.file, SND_LOOP | SND_ASYNC));  // the output starts afresh
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(out) >= 3 * b.pcm.size() + kStartUp; }));
+  ASSERT_TRUE(WaitToHear(out, 3 * b.pcm.size()));
   PlaySoundA(nullptr, SND_PURGE);
   const auto written = Heard(out);
   for (std::size_t i = 0; i < written.size(); ++i) ASSERT_EQ(written[i], b.pcm[i % b.pcm.size()]) << i;
@@ -210,7 +214,7 @@ TEST_F(Sound, TheHearthsCrackleLoops) {
   PrepareSoundA("SoundName");  // decoded ahead, as the show does: the same sound plays
   ASSERT_TRUE(PlaySoundA("SoundName", SND_RESOURCE | SND_LOOP | SND_ASYNC));
   ASSERT_GT(decoded[0] | decoded[1] | decoded[2] | decoded[3], 0);  // it starts with a sound
-  ASSERT_TRUE(WaitFor([&] { return SizeOf(out) >= 2 * decoded.size() + kStartUp; }));
+  ASSERT_TRUE(WaitToHear(out, 2 * decoded.size()));
   PlaySoundA(nullptr, SND_PURGE);
   const auto written = Heard(out);
   ASSERT_GE(written.size(), 2 * decoded.size());
