@@ -24,12 +24,11 @@ namespace gdi {
 
 namespace {
 
-// Layouts kept per font. The ticker's line, the clock's pieces and the overlays are a few dozen
-// texts; the clock's change every minute, so old ones are let go, the least recently used first.
-constexpr std::size_t kMaxLayouts = 256;
-// Glyphs of all kept layouts of a font together: a few ticker lines of the longest kind. The
-// newest layout is kept whatever its size.
-constexpr std::size_t kMaxLayoutGlyphs = std::size_t{1} << 18;
+// Layouts kept per font: the ticker's line (even a long one, and the one before it while they
+// swap), the clock's pieces and the overlays are a few dozen texts. 2^16 placed glyphs are about
+// 1.6 MB; a larger bound only kept ticker lines that never come back.
+constexpr std::size_t kMaxLayouts = Font::kMaxLayouts;
+constexpr std::size_t kMaxLayoutGlyphs = Font::kMaxLayoutGlyphs;
 // Coverage is kept in blocks that never move, so glyphs can point into them while others are added.
 constexpr std::size_t kCoverageBlock = 64 * 1024;
 

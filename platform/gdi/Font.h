@@ -71,6 +71,11 @@ class Font {
   // when shaping fails for want of memory. The shared pointer keeps the layout alive while it is
   // drawn, even if the cache lets it go meanwhile.
   std::shared_ptr<const Layout> LayoutOf(const char* text, std::size_t length);
+  // What the cache keeps at most: layouts, and glyphs of all kept layouts together (the newest
+  // layout stays whatever its size). A feed brings a new ticker line at every refresh and the clock
+  // a new time every minute; the oldest texts make room, so a long run's cache stays this size.
+  static constexpr std::size_t kMaxLayouts = 256;
+  static constexpr std::size_t kMaxLayoutGlyphs = std::size_t{1} << 16;
 
  private:
   friend class FontMaker;

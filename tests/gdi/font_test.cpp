@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,4 +123,32 @@ TEST(Font, ShapingNewTextsWhileDrawingKnownOnesIsSafe) {
   for (int i = 0; i < 200; ++i) ASSERT_EQ(draw(known, 22).store, reference.store);
   one.join();
   two.join();
+}
+
+// A feed brings a new ticker line at every refresh for as long as the show runs: the oldest lines
+// make room, the newest stays, and a text still in use is found again without shaping it anew.
+TEST(Font, TheLayoutCacheStaysBoundedOverALongRun) {
+  Font* font = SharedFont(41);  // a size no other test here lays out with
+  ASSERT_NE(font, nullptr);
+  const std::string clock = "22:35 \xE2\x80\x94";
+  const auto clockLayout = font->LayoutOf(clock.data(), clock.size());
+  std::vector<std::weak_ptr<const Layout>> lines;
+  constexpr std::size_t kLine = 3000;
+  for (int i = 0; i < 80; ++i) {
+    const std::string line = "Story " + std::to_string(i) + " \xC3\xA9 " + std::string(kLine, 'x');
+    lines.push_back(font->LayoutOf(line.data(), line.size()));
+    ASSERT_FALSE(lines.back().expired());  // the newest is kept
+    const std::string again = clock;
+    EXPECT_EQ(font->LayoutOf(again.data(), again.size()), clockLayout);  // used every frame: kept
+  }
+  std::size_t kept = 0, glyphs = 0;
+  for (const auto& line : lines)
+    if (const auto layout = line.lock()) {
+      ++kept;
+      glyphs += layout->glyphs.size();
+    }
+  EXPECT_LE(glyphs, Font::kMaxLayoutGlyphs);
+  EXPECT_GE(kept, Font::kMaxLayoutGlyphs / (kLine + 20) - 2);  // not emptied either
+  EXPECT_FALSE(lines.back().expired());
+  EXPECT_TRUE(lines.front().expired());
 }
