@@ -3,9 +3,9 @@
 # (soak_server.py) whose documents change at every request and which misbehaves now and then.
 # The refresh comes every 30 "minutes" of SORVANTA_TEST_MINUTE_MS (default here 1000 ms, so every
 # 30 s) instead of every half hour. Prints, each minute, the show's resident memory, open file
-# descriptors and threads and the requests served; at the end the frames shown per second.
-# Fails when descriptors or threads grew after the first two minutes, or memory by more than
-# SOAK_RSS_SLACK_KB (default 20480).
+# descriptors (the fewest of six samples, and the most) and threads and the requests served; at the
+# end the frames shown per second. Fails when descriptors or threads grew after the first two
+# minutes, or memory by more than SOAK_RSS_SLACK_KB (default 20480).
 # Usage: bench/show/soak.sh MINUTES [path to sorvanta]
 set -euo pipefail
 minutes="${1:?usage: soak.sh MINUTES [sorvanta]}"
@@ -52,16 +52,24 @@ export SORVANTA_TEST_MINUTE_MS="${SORVANTA_TEST_MINUTE_MS:-1000}" SORVANTA_MESSA
 "$exe" /s 2>"$work/stderr" &
 pid=$!
 
-printf '%6s %10s %5s %8s %9s\n' minute rss_kb fds threads requests
+printf '%6s %10s %5s %8s %9s %9s\n' minute rss_kb fds threads requests fds_most
 first_rss="" first_fds="" first_threads=""
 grew=0
 for m in $(seq 1 "$minutes"); do
-  sleep 60
-  kill -0 "$pid" 2>/dev/null || { echo "the show ended by itself after $m minutes:"; tail -5 "$work/stderr"; exit 1; }
+  # Descriptors and threads are sampled six times in the minute and the fewest seen count: a
+  # request in flight holds a socket for a moment, while a leaked one is there at every sample.
+  fds="" threads="" fds_most=0
+  for _ in 1 2 3 4 5 6; do
+    sleep 10
+    kill -0 "$pid" 2>/dev/null || { echo "the show ended by itself after $m minutes:"; tail -5 "$work/stderr"; exit 1; }
+    f=$(ls "/proc/$pid/fd" | wc -l)
+    t=$(awk '/Threads/ {print $2}' "/proc/$pid/status")
+    { [ -z "$fds" ] || [ "$f" -lt "$fds" ]; } && fds=$f
+    { [ -z "$threads" ] || [ "$t" -lt "$threads" ]; } && threads=$t
+    [ "$f" -gt "$fds_most" ] && fds_most=$f
+  done
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-  threads=$(awk '/Threads/ {print $2}' "/proc/$pid/status")
-  fds=$(ls "/proc/$pid/fd" | wc -l)
-  printf '%6d %10d %5d %8d %9s\n' "$m" "$rss" "$fds" "$threads" "$(cat "$work/port.count" 2>/dev/null || echo 0)"
+  printf '%6d %10d %5d %8d %9s %9d\n' "$m" "$rss" "$fds" "$threads" "$(cat "$work/port.count" 2>/dev/null || echo 0)" "$fds_most"
   if [ "$m" -eq 2 ] || { [ "$minutes" -lt 2 ] && [ "$m" -eq 1 ]; }; then
     first_rss=$rss first_fds=$fds first_threads=$threads
   elif [ -n "$first_rss" ]; then
