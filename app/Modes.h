@@ -47,7 +47,9 @@ int RunHack(const HackTarget& target);
 // --check-feeds: both feeds read once and printed; 0 when both readers got a reply.
 int RunCheckFeeds();
 // Configuration mode: the settings dialog until it closes, transient for the X11 window `owner`
-// when that window exists (app/Configuration.cpp).
+// when that window exists. It is a program of its own (app/settings_main.cpp), run in this
+// process's place with the owner as its one argument (app/Configuration.cpp).
+inline constexpr const char* kSettingsProgram = "sorvanta-settings";
 void RunConfiguration(std::uint32_t owner);
 
 // Preview mode: waits until the window `handle` is viewable, draws "PREVIEWBMP" at its top-left

@@ -1,5 +1,6 @@
 # What `cmake --install` puts in place, and the Debian package (CPack) of the same:
 #   bin/sorvanta                                   the program
+#   libexec/sorvanta/sorvanta-settings             the settings dialog, which `sorvanta /c` runs
 #   libexec/xscreensaver/sorvanta                  a link to it where the screen-saver hosts look
 #                                                  for their programs (xfce4- and mate-screensaver
 #                                                  accept them only from there)
@@ -10,6 +11,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS sorvanta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sorvanta-settings RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/sorvanta)
 # The link is relative, so the tree works wherever it is unpacked (DESTDIR, the package's root).
 file(RELATIVE_PATH SORVANTA_HACK_LINK /${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver /${CMAKE_INSTALL_BINDIR}/sorvanta)
 install(CODE "

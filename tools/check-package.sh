@@ -34,6 +34,9 @@ expect() {  # what, command...
 want="sorvanta $(sed -n 's/^project(Sorvanta VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 expect "/usr/bin/sorvanta --version" bash -c "[ \"\$(/usr/bin/sorvanta --version)\" = '$want' ] && /usr/bin/sorvanta --version"
 expect "the hosts' link" bash -c "[ \"\$(/usr/libexec/xscreensaver/sorvanta --version)\" = '$want' ] && readlink /usr/libexec/xscreensaver/sorvanta"
+# The configuration mode runs the installed settings program (here it finds no display).
+expect "/usr/bin/sorvanta /c runs the installed settings program" bash -c \
+  "out=\$(env -u DISPLAY SORVANTA_MESSAGEBOX=stderr /usr/bin/sorvanta /c 2>&1); echo \"\$out\"; [[ \$out == *'no display to show the configuration on'* ]]"
 for f in /usr/share/xscreensaver/config/sorvanta.xml /usr/share/applications/screensavers/sorvanta.desktop \
          /usr/share/applications/sorvanta-settings.desktop /usr/share/man/man6/sorvanta.6.gz /usr/share/man/man6/sorvanta.6; do
   [ -e "$f" ] && expect "$f" echo present

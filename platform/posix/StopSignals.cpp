@@ -36,7 +36,15 @@ void InstallStopHandlers() {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      ::sigaction(signal, &action, nullptr);
+      sigaddset(&held, signal);
+    }
+    // A program that replaced itself with this one held them back (RunHelperInstead): one that
+    // came meanwhile arrives now, at the handler.
+    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
   });
 }
 

@@ -9,8 +9,9 @@
 //                   between short waits (the message loop waits at most 10 ms at a time)
 namespace posix {
 
-// Installs the handlers, once; later calls do nothing. Called at the start of the program, before
-// any library (SDL) could install its own.
+// Installs the handlers and lets the signals through (they may come held back from a program that
+// replaced itself with this one), once; later calls do nothing. Called at the start of the program,
+// before any library (SDL) could install its own.
 void InstallStopHandlers();
 
 // True once one of the signals has arrived.

@@ -409,3 +409,21 @@ TEST_F(DialogEndToEnd, WithoutADisplayItSaysSoAndEnds) {
 }
 
 }  // namespace
+
+// The dialog is a program of its own, installed beside the show's; a program copied away from it
+// says which one it misses, and writes nothing.
+TEST_F(DialogEndToEnd, WithoutItsSettingsProgramItSaysWhich) {
+  const std::filesystem::path tree = config_.string() + "-alone", bin = tree / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(SORVANTA_EXE, bin / "sorvanta");
+  testsupport::Child child({(bin / "sorvanta").string(), "/c"},
+                           {{"SORVANTA_MESSAGEBOX", "stderr"}, {"XDG_CONFIG_HOME", config_.string()}});
+  const testsupport::ChildResult result = child.Wait(20s);
+  std::filesystem::remove_all(tree);
+  EXPECT_TRUE(result.exited);
+  EXPECT_NE(result.err.find("The settings dialog could not be started: " + tree.string() +
+                            "/libexec/sorvanta/sorvanta-settings: No such file or directory"),
+            std::string::npos)
+      << result.err;
+  EXPECT_TRUE(FilesUnder(config_).empty());
+}

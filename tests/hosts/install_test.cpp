@@ -53,6 +53,7 @@ TEST_F(Install, IntoADestdirLaysOutExactlyTheHostsFiles) {
       files.insert(entry.path().lexically_relative(dir_).string());
   const std::set<std::string> expected{
       "usr/local/bin/sorvanta",
+      "usr/local/libexec/sorvanta/sorvanta-settings",
       "usr/local/libexec/xscreensaver/sorvanta",
       "usr/local/share/xscreensaver/config/sorvanta.xml",
       "usr/local/share/applications/screensavers/sorvanta.desktop",
@@ -69,6 +70,18 @@ TEST_F(Install, IntoADestdirLaysOutExactlyTheHostsFiles) {
   EXPECT_TRUE((fs::status(root / "bin/sorvanta").permissions() & fs::perms::owner_exec) != fs::perms::none);
   const testsupport::ChildResult version = testsupport::Child({link.string(), "--version"}, {}).Wait();
   EXPECT_EQ(version.out, SORVANTA_VERSION_TEXT);
+  // The configuration mode finds the installed settings program, also when started through the link
+  // (here the dialog's program finds no display and says so).
+  for (const fs::path& program : {root / "bin/sorvanta", link}) {
+    const testsupport::ChildResult configure =
+        testsupport::Child({program.string(), "/c"}, {{"DISPLAY", std::nullopt},
+                                                      {"WAYLAND_DISPLAY", std::nullopt},
+                                                      {"QT_QPA_PLATFORM", std::nullopt},
+                                                      {"SORVANTA_MESSAGEBOX", "stderr"}})
+            .Wait();
+    EXPECT_EQ(configure.exitCode, 0);
+    EXPECT_THAT(configure.err, HasSubstr("sorvanta: no display to show the configuration on")) << program;
+  }
 
   const std::string xml = Read(root / "share/xscreensaver/config/sorvanta.xml");
   for (const char* part : {"<screensaver name=\"sorvanta\" _label=\"Sorvanta\"", "<command arg=\"--root\"/>",
