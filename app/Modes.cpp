@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/LongOptions.h"
+#include "app/OwnerId.h"
 #include "platform/posix/Memory.h"
 #include "platform/posix/StopSignals.h"
 #include "platform/vcl/Forms.h"
@@ -29,18 +30,9 @@ Mode ChooseMode(const std::string& firstArgument) {
 }
 
 std::uint32_t ConfigurationOwner(const std::string& firstArgument, const std::string& secondArgument) {
-  auto windowId = [](std::string_view s) -> std::uint32_t {
-    if (s.empty() || s.size() > 10) return 0;
-    std::uint64_t v = 0;
-    for (char c : s) {
-      if (c < '0' || c > '9') return 0;
-      v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return v <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(v) : 0;
-  };
   const std::size_t colon = firstArgument.find(':');
-  if (colon != std::string::npos) return windowId(std::string_view(firstArgument).substr(colon + 1));
-  return windowId(secondArgument);
+  if (colon != std::string::npos) return ParseOwnerId(std::string_view(firstArgument).substr(colon + 1));
+  return ParseOwnerId(secondArgument);
 }
 
 ModeRunners StandardModes() {

@@ -4,31 +4,17 @@
 #include <clocale>
 #include <cstdint>
 #include <exception>
-#include <string_view>
 
+#include "app/OwnerId.h"
 #include "config/RunDialog.h"
 #include "platform/posix/StopSignals.h"
 #include "platform/vcl/Dialogs.h"
-
-namespace {
-
-std::uint32_t Owner(std::string_view s) {
-  if (s.empty() || s.size() > 10) return 0;
-  std::uint64_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return 0;
-    v = v * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return v <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(v) : 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // First of all: a stop that came while sorvanta replaced itself with this program arrives here.
   posix::InstallStopHandlers();
   std::setlocale(LC_TIME, "");
-  const std::uint32_t owner = argc > 1 && argv[1] ? Owner(argv[1]) : 0;
+  const std::uint32_t owner = argc > 1 && argv[1] ? app::ParseOwnerId(argv[1]) : 0;
   try {
     config::RunDialog(owner);
   } catch (const std::exception& e) {
