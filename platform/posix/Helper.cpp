@@ -1,3 +1,4 @@
+// Runs one of Sorvanta's helper programs in this process's place (see Helper.h).
 #include "platform/posix/Helper.h"
 
 #include <signal.h>
@@ -32,13 +33,14 @@ sigset_t StopSignalSet() {
   return set;
 }
 
-}  // namespace
-
+// Where the helper `name` is looked for, the installed place first.
 std::vector<std::string> HelperPlaces(const std::string& name) {
   const std::filesystem::path folder = ProgramFolder();
   if (folder.empty()) return {};
   return {(folder / SORVANTA_HELPER_DIR / name).lexically_normal().string(), (folder / name).string()};
 }
+
+}  // namespace
 
 std::string RunHelperInstead(const std::string& name, const std::vector<std::string>& args) {
   const std::vector<std::string> places = HelperPlaces(name);

@@ -8,13 +8,12 @@
 
 namespace posix {
 
-// Where the helper `name` is looked for, the installed place first.
-std::vector<std::string> HelperPlaces(const std::string& name);
-
-// Replaces this process with the helper `name`, given `args` after its own name. SIGTERM, SIGINT
-// and SIGHUP are held back across the replacement and reach the helper once it has installed its
-// own handlers (InstallStopHandlers lets them through). Returns only when nothing was run: an empty
-// text when a stop had been requested before, else the reason ("<path>: No such file or directory").
+// Replaces this process with the helper `name`, given `args` after its own name. It is looked for
+// in the installed place first (../libexec/sorvanta from the program's folder), then beside the
+// program. SIGTERM, SIGINT and SIGHUP are held back across the replacement and reach the helper
+// once it has installed its own handlers (InstallStopHandlers lets them through). Returns only when
+// nothing was run: an empty text when a stop had been requested before, else the reason
+// ("<path>: No such file or directory").
 std::string RunHelperInstead(const std::string& name, const std::vector<std::string>& args);
 
 }  // namespace posix
