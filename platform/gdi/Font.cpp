@@ -24,11 +24,6 @@ namespace gdi {
 
 namespace {
 
-// Layouts kept per font: the ticker's line (even a long one, and the one before it while they
-// swap), the clock's pieces and the overlays are a few dozen texts. 2^16 placed glyphs are about
-// 1.6 MB; a larger bound only kept ticker lines that never come back.
-constexpr std::size_t kMaxLayouts = Font::kMaxLayouts;
-constexpr std::size_t kMaxLayoutGlyphs = Font::kMaxLayoutGlyphs;
 // Coverage is kept in blocks that never move, so glyphs can point into them while others are added.
 constexpr std::size_t kCoverageBlock = 64 * 1024;
 
@@ -107,7 +102,10 @@ struct Font::Cache {
     return nullptr;
   }
 
-  // Lets the least recently used layouts go until the limits hold again; `keep` stays.
+  // Lets the least recently used layouts go until the limits (Font::kMaxLayouts, kMaxLayoutGlyphs)
+  // hold again; `keep` stays. The ticker's line (even a long one, and the one before it while they
+  // swap), the clock's pieces and the overlays are a few dozen texts; 2^16 placed glyphs are about
+  // 1.6 MB, and a larger bound only kept ticker lines that never come back.
   void Trim(const Layout* keep) {
     while (layouts.size() > 1 && (layouts.size() > kMaxLayouts || glyphTotal > kMaxLayoutGlyphs)) {
       auto oldest = layouts.end();
