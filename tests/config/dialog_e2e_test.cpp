@@ -408,8 +408,6 @@ TEST_F(DialogEndToEnd, WithoutADisplayItSaysSoAndEnds) {
   EXPECT_TRUE(FilesUnder(config_).empty());
 }
 
-}  // namespace
-
 // The dialog is a program of its own, installed beside the show's; a program copied away from it
 // says which one it misses, and writes nothing.
 TEST_F(DialogEndToEnd, WithoutItsSettingsProgramItSaysWhich) {
@@ -427,3 +425,5 @@ TEST_F(DialogEndToEnd, WithoutItsSettingsProgramItSaysWhich) {
       << result.err;
   EXPECT_TRUE(FilesUnder(config_).empty());
 }
+
+}  // namespace
