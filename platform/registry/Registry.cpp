@@ -33,8 +33,12 @@ namespace {
 constexpr std::size_t kMaxKeyFileBytes = 1 << 20;
 // A writer holds the lock for one small file replacement (milliseconds, an fsync included); a
 // holder that does not let go within this bound is stuck or slow beyond use, and the show must not
-// wait on it: it goes on with what it has and a later start tries again.
-constexpr auto kLockWait = std::chrono::seconds(2);
+// wait on it: it goes on with what it has and a later start tries again. The bound leaves room for
+// a busy machine, where several writers in a row each wait for an fsync.
+constexpr auto kLockWait = std::chrono::seconds(5);
+// The longest pause between two tries for the lock: short, so that a waiter is not passed over
+// again and again by writers that happen to try just after the lock is let go.
+constexpr auto kLockRetryPause = std::chrono::milliseconds(1);
 // Writing values needs KEY_SET_VALUE, making a key KEY_CREATE_SUB_KEY.
 constexpr std::uint32_t kSetValue = 0x2, kCreateSubKey = 0x4;
 
@@ -184,7 +188,7 @@ class KeyLock {
       if (errno == EINTR) continue;
       if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) break;
       std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::microseconds(10000));
+      pause = std::min<std::chrono::microseconds>(pause * 2, kLockRetryPause);
     }
     why_ = errno == EWOULDBLOCK
                ? "another program has held its lock for more than " +

@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 
+#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -351,14 +352,20 @@ TEST_F(Registry, WritersAtOnceLoseNothingAndReadersNeverSeeAPart) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(kShowKey, true));
   }
+  // A write that gives up is a failure of this test, told as one, not an exception that ends it.
   auto writeMany = [](const std::string& prefix) {
-    for (int i = 0; i < kWrites; ++i) {
-      TRegistry reg;
-      if (!reg.OpenKey(kShowKey, true)) return false;
-      reg.WriteInteger(prefix + std::to_string(i), i);
-      reg.WriteString("Last" + prefix, std::to_string(i));
+    try {
+      for (int i = 0; i < kWrites; ++i) {
+        TRegistry reg;
+        if (!reg.OpenKey(kShowKey, true)) return false;
+        reg.WriteInteger(prefix + std::to_string(i), i);
+        reg.WriteString("Last" + prefix, std::to_string(i));
+      }
+      return true;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", prefix.c_str(), e.what());
+      return false;
     }
-    return true;
   };
   // Another process first (before this one starts threads), then two threads of this one.
   const pid_t child = ::fork();
