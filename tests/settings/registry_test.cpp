@@ -1,6 +1,5 @@
 #include "platform/registry/Registry.h"
 
-#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <thread>
 
 #include "TempHive.h"
