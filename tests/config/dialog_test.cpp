@@ -329,6 +329,21 @@ TEST_F(Dialog, EveryValueThatCannotBeReadIsNamed) {
   EXPECT_EQ(Int("SoundVolume"), 200);
 }
 
+// The proxy boxes hold stored texts past the toolkit's usual 32767 characters whole, and OK
+// stores them unchanged.
+TEST_F(Dialog, LongProxyTextsAreKeptWhole) {
+  settings::Values v;
+  v.Proxy = "proxy." + std::string(40000, 'h') + ".example";
+  v.Port = std::string(33000, '8');
+  Store(v);
+  TForm2 form(nullptr, Recorded());
+  EXPECT_EQ(form.Edit1ProxyServer->text().size(), static_cast<qsizetype>(v.Proxy.size()));
+  Press(form, form.BTOK);
+  EXPECT_TRUE(form.Confirmed());
+  EXPECT_EQ(Text("Proxy"), v.Proxy);
+  EXPECT_EQ(Text("Port"), v.Port);
+}
+
 TEST_F(Dialog, TypingInTheProxyBoxesStoresOnlyOnOk) {
   settings::Values v;
   v.Proxy = "old.example";
