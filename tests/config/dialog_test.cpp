@@ -256,7 +256,7 @@ TEST_F(Dialog, AValueThatCannotBeReadTakesItsDefaultAndOkKeepsEveryOtherValue) {
   v.Port = "3128";
   const settings::Values defaults;
   for (const Case& c : cases) {
-    fs::remove_all(config_ / "sorvanta-registry");
+    fs::remove(ShowKeyFile());
     Store(v);
     ASSERT_TRUE(settings::WriteAKey(kKey, "DirectoryHost", "http://127.0.0.1:9"));
     // The file's lines, the one of the case replaced or left out.

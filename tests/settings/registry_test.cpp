@@ -413,7 +413,7 @@ TEST_F(Registry, ALinkedKeyFileIsWrittenThroughToItsTarget) {
                         {"link to a link", false, true, false},
                         {"link to a file not made yet", false, false, true}};
   for (const Case& c : cases) {
-    fs::remove_all(config_ / "sorvanta-registry");
+    fs::remove(ShowKeyFile());  // the link of the case before
     fs::remove_all(config_ / "dotfiles");
     const fs::path dotfiles = config_ / "dotfiles", target = dotfiles / "sorvanta.toml";
     fs::create_directories(dotfiles);
