@@ -187,8 +187,16 @@ void WeatherHTTP::RefreshFeeds() {
 }
 
 void WeatherHTTP::Execute() {
-  // The client is this thread's: a request waits on its sockets and ends once the show ends.
-  if (FContext.NMHTTP1) FContext.NMHTTP1->WaitHook = [this] { return !Terminated(); };
+  // The client is this thread's: a request waits on its sockets and ends once the show ends. The
+  // hook goes with the thread.
+  http::TNMHTTP* client = FContext.NMHTTP1;
+  if (client) client->WaitHook = [this] { return !Terminated(); };
+  struct Unhook {
+    http::TNMHTTP* client;
+    ~Unhook() {
+      if (client) client->WaitHook = nullptr;
+    }
+  } unhook{client};
   while (!Terminated()) {
     RefreshFeeds();
     if (FDue) continue;  // a refresh is due: the next pass comes at once, as at the minute change
