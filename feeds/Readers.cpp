@@ -289,7 +289,8 @@ NewsReading ReadNews(std::string_view body, const std::string& charset) {
   // A body that names no encoding is UTF-8, as XML says.
   const std::optional<std::string> text = vcl::ToUtf8(body, encoding.empty() ? "utf-8" : encoding);
   if (!text) {
-    r.error = "not a feed (its encoding \"" + encoding + "\" cannot be read)";
+    // The name comes from the document: no longer in the reason than any charset's name.
+    r.error = "not a feed (its encoding \"" + FitText(encoding, vcl::kMaxCharsetName) + "\" cannot be read)";
     return r;
   }
   r.values = RootName(*text) == "feed" ? ReadAtom(*text) : ReadRss(*text);

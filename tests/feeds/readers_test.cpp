@@ -183,13 +183,15 @@ TEST(ReadNews, NotAFeed) {
       {"<html><body>Error</body></html>", ""},
       {"", ""},
       {"<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><rss/>", ""},
+      {"<?xml version=\"1.0\" encoding=\"" + std::string(1u << 20, 'x') + "\"?><rss/>", ""},
   };
   for (const auto& [body, charset] : cases) {
     const auto r = ReadNews(body, charset);
-    EXPECT_NE(r.error, "") << body;
-    EXPECT_FALSE(r.values.NameNews) << body;
-    EXPECT_FALSE(r.values.NewsLink) << body;
-    EXPECT_EQ(r.values.RssLine, "*** Not Available Now ***") << body;
+    EXPECT_NE(r.error, "") << body.substr(0, 80);
+    EXPECT_LE(r.error.size(), 200u);  // the reason is printed: never the document itself
+    EXPECT_FALSE(r.values.NameNews) << body.substr(0, 80);
+    EXPECT_FALSE(r.values.NewsLink) << body.substr(0, 80);
+    EXPECT_EQ(r.values.RssLine, "*** Not Available Now ***") << body.substr(0, 80);
   }
 }
 
