@@ -20,16 +20,19 @@ constexpr std::int64_t At(int h, int m, int s) {
   return ((h * 60 + m) * 60 + s) * 1000LL;
 }
 
-// Time moves only when the worker waits.
+// Time moves only when the worker waits, and stops at `until`: there the worker waits for real
+// until it is stopped, so it cannot run past the end of the test's hour.
 class TestClock final : public feeds::FeedClock {
  public:
-  explicit TestClock(std::int64_t start) : now(start) {}
+  TestClock(std::int64_t start, std::int64_t until) : now(start), until(until) {}
   std::int64_t LocalMs() override { return now.load(); }
   bool Wait(std::int64_t ms, const std::function<bool(std::int64_t)>& waitOnThread) override {
+    if (now >= until) return waitOnThread(60000);
     now += ms;
     return waitOnThread(0);
   }
   std::atomic<std::int64_t> now;
+  const std::int64_t until;
 };
 
 // Time stands still: the worker waits for a minute change that never comes, until it is stopped.
@@ -73,9 +76,9 @@ class Worker : public ::testing::Test {
     context.Targets.SetNews = [this](const feeds::NewsValues& v) { news = v; };
   }
 
-  // Runs the worker on the replaced clock until `until`, pumping the main thread like the show.
+  // Runs the worker on the replaced clock until `until`, the main thread pumping as in the show.
   void RunUntil(std::int64_t start, std::int64_t until) {
-    clock = std::make_unique<TestClock>(start);
+    clock = std::make_unique<TestClock>(start, until);
     context.Clock = clock.get();
     auto* worker = new WeatherHTTP(false, context);
     worker->Start();
