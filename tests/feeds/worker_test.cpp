@@ -21,13 +21,16 @@ constexpr std::int64_t At(int h, int m, int s) {
 }
 
 // Time moves only when the worker waits, and stops at `until`: there the worker waits for real
-// until it is stopped, so it cannot run past the end of the test's hour.
+// until it is stopped, so it never runs a pass at or past the end of the test's hour.
 class TestClock final : public feeds::FeedClock {
  public:
   TestClock(std::int64_t start, std::int64_t until) : now(start), until(until) {}
   std::int64_t LocalMs() override { return now.load(); }
   bool Wait(std::int64_t ms, const std::function<bool(std::int64_t)>& waitOnThread) override {
-    if (now >= until) return waitOnThread(60000);
+    if (now + ms >= until) {
+      now = until;  // the test ends here: no pass runs at `until` itself
+      return waitOnThread(60000);
+    }
     now += ms;
     return waitOnThread(0);
   }
