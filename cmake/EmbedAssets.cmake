@@ -1,9 +1,34 @@
-# Builds every file of an asset folder into a library (the location table's .tsv files are built in
-# as generated C++ instead, config/locations/LocationsTable.cpp): the bytes are assembled in with
-# .incbin, and a generated table maps each file's name (without extension) to its bytes.
+# The built-in assets: each program carries only the files it uses. A set of asset files becomes a
+# static library whose bytes are assembled in with .incbin, with a generated table that maps each
+# file's name (without extension) to its bytes, behind assets::Find (assets/Assets.h).
+#
+#   sorvanta_asset_headers()                    sorvanta_assets: Assets.h only; what the folders
+#                                               link (`USES assets`), so that no folder decides
+#                                               which bytes a program carries
+#   sorvanta_embed_assets(<target> <dir> <pattern>...)
+#                                               a set: the files under <dir> that match one of the
+#                                               patterns (globs relative to <dir>)
+#
+# A program links exactly one set; a program that links none does not link (assets::Find is
+# undefined), so a forgotten set is found at build time, not when a picture is missing on screen.
+# The location table's .tsv files are not among them: they are built in as generated C++
+# (config/locations/LocationsTable.cpp, and the show's coordinates, cmake/PlaceCoordinates.cmake).
+function(sorvanta_asset_headers)
+  add_library(sorvanta_assets INTERFACE)
+  target_include_directories(sorvanta_assets INTERFACE ${PROJECT_SOURCE_DIR})
+endfunction()
+
 function(sorvanta_embed_assets target dir)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*)
+  set(files)
+  foreach(pattern IN LISTS ARGN)
+    file(GLOB matched LIST_DIRECTORIES false CONFIGURE_DEPENDS ${dir}/${pattern})
+    if(NOT matched)
+      message(FATAL_ERROR "${target}: no asset matches ${pattern}")
+    endif()
+    list(APPEND files ${matched})
+  endforeach()
   list(FILTER files EXCLUDE REGEX "(\\.md|\\.txt|\\.tsv|\\.h|\\.cpp|LICENSE[^/]*|/\\.[^/]*)$")
+  list(REMOVE_DUPLICATES files)
   list(SORT files)
   set(asm "${CMAKE_CURRENT_BINARY_DIR}/${target}_data.S")
   set(cpp "${CMAKE_CURRENT_BINARY_DIR}/${target}_table.cpp")
@@ -13,7 +38,7 @@ function(sorvanta_embed_assets target dir)
   set(i 0)
   foreach(f IN LISTS files)
     get_filename_component(name ${f} NAME_WE)
-    string(APPEND asm_text "    .global sorvanta_asset_${i}\n    .balign 16\nsorvanta_asset_${i}:\n    .incbin \"${f}\"\n    .global sorvanta_asset_${i}_end\nsorvanta_asset_${i}_end:\n    .byte 0\n")
+    string(APPEND asm_text "    .global sorvanta_asset_${i}\n    .hidden sorvanta_asset_${i}\n    .balign 16\nsorvanta_asset_${i}:\n    .incbin \"${f}\"\n    .global sorvanta_asset_${i}_end\n    .hidden sorvanta_asset_${i}_end\nsorvanta_asset_${i}_end:\n    .byte 0\n")
     string(APPEND decls "extern \"C\" const unsigned char sorvanta_asset_${i}[];\nextern \"C\" const unsigned char sorvanta_asset_${i}_end[];\n")
     string(APPEND rows "    {\"${name}\", sorvanta_asset_${i}, sorvanta_asset_${i}_end},\n")
     math(EXPR i "${i} + 1")
@@ -40,5 +65,5 @@ std::span<const unsigned char> Find(std::string_view name) {
 " @ONLY)
   add_library(${target} STATIC ${asm} ${cpp})
   set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS "${files}")
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC sorvanta_assets)
 endfunction()
