@@ -15,8 +15,9 @@
 # `gzip -9n` (no name, no time stamp, so the bytes depend only on the text), the programs stripped
 # of their symbols and of the compilers' .comment notes as dh_strip does, a maintainer address of
 # the project's own. The package's dependencies come from dpkg-shlibdeps; xdg-utils is recommended
-# because F2, F3 and "More screensavers" open pages through xdg-open, and the screen-saver hosts
-# are suggested.
+# because F2, F3 and "More screensavers" open pages through xdg-open, ca-certificates because the
+# weather is fetched over HTTPS with the certificates checked, and the screen-saver hosts are
+# suggested.
 include(GNUInstallDirs)
 set(SORVANTA_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/sorvanta)
 
@@ -89,7 +90,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://sorvanta.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver | xfce4-screensaver")
 set(CPACK_STRIP_FILES ON)
+# xz, as dpkg-deb compresses Debian's own packages.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
