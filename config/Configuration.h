@@ -56,6 +56,11 @@ struct SettingsAccess {
 };
 SettingsAccess StoreAccess();
 
+// The licence, as the tip of the maker's notice (Label12) says it.
+inline constexpr const char* kLicenceNote =
+    "Free software under the MIT licence. The fonts and the weather location data it carries keep "
+    "their own licences: see /usr/share/doc/sorvanta/copyright.";
+
 // The web host of the maker's page of further screen savers ("http://" + host + "/screensavers.htm").
 inline constexpr const char* kMakerHost = "sorvanta.org";
 
