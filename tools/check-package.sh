@@ -31,6 +31,10 @@ else
   fail=1
 fi
 
+# The package stays small: at most 9 MB (about 7 MB now: the flame strips, the crackle and the
+# fonts are most of it). A new large asset must earn its place.
+expect "the package is at most 9 MB" bash -c "size=\$(stat -c %s '$deb'); echo \"\$size bytes\"; [ \$size -le 9000000 ]"
+
 # Each program carries only what it uses: a piece from the middle of each asset is looked for in
 # the programs as the package has them (stripped).
 unpacked=$(mktemp -d)
