@@ -19,6 +19,11 @@ if [ ${#first} -ge 2 ] && [[ "${mode:0:1}" == [cC] ]]; then
   deps=program
   dialog=ON
 fi
+if [ "$dialog" = ON ]; then
+  echo "run-show: building the show and the settings program in build-show/ (no tests)" >&2
+else
+  echo "run-show: building the show alone in build-show/ (no Qt, no tests)" >&2
+fi
 tools/deps.sh "$deps"
 cmake --preset show -DSORVANTA_SETTINGS_PROGRAM="$dialog" >/dev/null
 cmake --build --preset show
