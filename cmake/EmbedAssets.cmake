@@ -2,20 +2,24 @@
 # static library whose bytes are assembled in with .incbin, with a generated table that maps each
 # file's name (without extension) to its bytes, behind assets::Find (assets/Assets.h).
 #
-#   sorvanta_asset_headers()                    sorvanta_assets: Assets.h only; what the folders
-#                                               link (`USES assets`), so that no folder decides
-#                                               which bytes a program carries
 #   sorvanta_embed_assets(<target> <dir> <pattern>...)
 #                                               a set: the files under <dir> that match one of the
 #                                               patterns (globs relative to <dir>)
+#   sorvanta_asset_headers()                    sorvanta_assets, what the folders link (`USES
+#                                               assets`): Assets.h, and the set of the program
+#                                               they end up in
 #
-# A program links exactly one set; a program that links none does not link (assets::Find is
-# undefined), so a forgotten set is found at build time, not when a picture is missing on screen.
+# A program names its set in its SORVANTA_ASSETS property (set_property(TARGET sorvanta PROPERTY
+# SORVANTA_ASSETS sorvanta_assets_show)); one that names none, a test or a benchmark, gets every
+# asset (sorvanta_assets_all). The set comes in as a dependency of the folders that look assets up,
+# so the linker reaches it after them, whatever the order of a program's own libraries.
 # The location table's .tsv files are not among them: they are built in as generated C++
 # (config/locations/LocationsTable.cpp, and the show's coordinates, cmake/PlaceCoordinates.cmake).
 function(sorvanta_asset_headers)
   add_library(sorvanta_assets INTERFACE)
   target_include_directories(sorvanta_assets INTERFACE ${PROJECT_SOURCE_DIR})
+  set(named "$<TARGET_PROPERTY:SORVANTA_ASSETS>")
+  target_link_libraries(sorvanta_assets INTERFACE "$<IF:$<BOOL:${named}>,${named},sorvanta_assets_all>")
 endfunction()
 
 function(sorvanta_embed_assets target dir)
@@ -65,5 +69,5 @@ std::span<const unsigned char> Find(std::string_view name) {
 " @ONLY)
   add_library(${target} STATIC ${asm} ${cpp})
   set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS "${files}")
-  target_link_libraries(${target} PUBLIC sorvanta_assets)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
