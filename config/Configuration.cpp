@@ -175,6 +175,8 @@ void TForm2::CreateComponents() {
   BTOK->OnClick = [this](QObject* sender) { BTOKClick(sender); };
   Label12 = MakeLabel(this, "Sorvanta, a free screen saver for Linux desktops", 198, 543, MSSansSerif(11),
                       kLightText);
+  // The notice's one line has no room for the licence; its tip names it.
+  Label12->setToolTip(QString::fromLatin1(kLicenceNote));
 
   CreateConfigurationPage();
   CreateWeatherPage();

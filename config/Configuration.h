@@ -64,6 +64,11 @@ SettingsAccess StoreAccess();
 // stored is OK's to say (TForm2::kMaxTextBytes).
 QLineEdit* MakeSettingEdit(QWidget* parent);
 
+// The licence, as the tip of the maker's notice (Label12) says it.
+inline constexpr const char* kLicenceNote =
+    "Free software under the MIT licence. The fonts and the weather location data it carries keep "
+    "their own licences: see /usr/share/doc/sorvanta/copyright.";
+
 // The web host of the maker's page of further screen savers ("http://" + host + "/screensavers.htm").
 inline constexpr const char* kMakerHost = "sorvanta.org";
 

@@ -1,16 +1,17 @@
 // The location table is searched row by row: 23,924 rows once per refresh (every 30 minutes) or
-// once per F3 cost less than keeping an index.
+// once per F3 cost less than keeping an index. It is the codes-and-coordinates part of the table
+// (Coordinates.h), so the show carries none of the names it never shows.
 #include "feeds/Places.h"
 
 #include <cstring>
 
-#include "config/locations/Locations.h"
+#include "config/locations/Coordinates.h"
 
 namespace feeds {
 
 std::optional<Place> PlaceOf(std::string_view code) {
-  if (code.empty() || code.size() >= sizeof(locations::TCityRecord::Code)) return std::nullopt;
-  for (const locations::TCityRecord& city : locations::kCities) {
+  if (code.empty() || code.size() >= sizeof(locations::TPlacePoint::Code)) return std::nullopt;
+  for (const locations::TPlacePoint& city : locations::kPlacePoints) {
     const std::size_t length = ::strnlen(city.Code, sizeof city.Code);
     if (std::string_view(city.Code, length) == code) return Place{city.Latitude, city.Longitude};
   }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "config/locations/Coordinates.h"
+
 namespace {
 
 using locations::kCities;
@@ -133,6 +135,18 @@ TEST(LocationTable, IsTheCommittedDataFile) {
     ASSERT_EQ(row[2], std::to_string(c.Country)) << i;
     ASSERT_EQ(std::strtod(row[3].c_str(), nullptr), c.Latitude) << i;
     ASSERT_EQ(std::strtod(row[4].c_str(), nullptr), c.Longitude) << i;
+  }
+}
+
+// The show's codes and coordinates (generated from the same file at build time) are the whole
+// table's, row for row, zero-filled like it.
+TEST(LocationTable, TheShowsCoordinatesAreTheTablesRowForRow) {
+  for (int i = 0; i < kCityCount; ++i) {
+    const auto& point = locations::kPlacePoints[i];
+    const auto& city = kCities[i];
+    ASSERT_EQ(std::memcmp(point.Code, city.Code, sizeof point.Code), 0) << i << " " << city.Code;
+    ASSERT_EQ(point.Latitude, city.Latitude) << i;
+    ASSERT_EQ(point.Longitude, city.Longitude) << i;
   }
 }
 

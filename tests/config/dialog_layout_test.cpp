@@ -135,6 +135,11 @@ TEST_F(Layout, CaptionsFacesAndColours) {
   EXPECT_EQ(form->Edit2Port->font().pixelSize(), 11);
 }
 
+TEST_F(Layout, TheNoticeNamesTheLicenceInItsTip) {
+  EXPECT_EQ(form->Label12->text().toStdString(), "Sorvanta, a free screen saver for Linux desktops");
+  EXPECT_NE(form->Label12->toolTip().toStdString().find("MIT licence"), std::string::npos);
+}
+
 TEST_F(Layout, ThePagesInOrder) {
   ASSERT_EQ(form->PageControl1->count(), 4);
   const char* captions[] = {"Configuration", "Weather", "RSS News", "Proxy"};

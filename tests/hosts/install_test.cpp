@@ -58,7 +58,9 @@ TEST_F(Install, IntoADestdirLaysOutExactlyTheHostsFiles) {
       "usr/local/share/xscreensaver/config/sorvanta.xml",
       "usr/local/share/applications/screensavers/sorvanta.desktop",
       "usr/local/share/applications/sorvanta-settings.desktop",
-      "usr/local/share/man/man6/sorvanta.6",
+      "usr/local/share/man/man6/sorvanta.6.gz",
+      "usr/local/share/doc/sorvanta/copyright",
+      "usr/local/share/doc/sorvanta/changelog.gz",
   };
   EXPECT_EQ(files, expected);
 
@@ -101,10 +103,31 @@ TEST_F(Install, IntoADestdirLaysOutExactlyTheHostsFiles) {
     EXPECT_THAT(settings, HasSubstr(line));
   EXPECT_THAT(settings, testing::Not(HasSubstr("Hidden=true")));
 
-  const std::string man = Read(root / "share/man/man6/sorvanta.6");
-  EXPECT_EQ(man.rfind(".TH SORVANTA 6 ", 0), 0u);
-  EXPECT_THAT(man, HasSubstr("\\-\\-window\\-id"));
-  EXPECT_THAT(man, testing::Not(HasSubstr("@VERSION@")));
+  // The manual page and the changelog are compressed, as Debian's are; the version is filled in.
+  const auto unzip = [](const fs::path& p) {
+    return testsupport::Child({"gzip", "-dc", p.string()}, {}).Wait();
+  };
+  const testsupport::ChildResult man = unzip(root / "share/man/man6/sorvanta.6.gz");
+  ASSERT_EQ(man.exitCode, 0) << man.err;
+  EXPECT_EQ(man.out.rfind(".TH SORVANTA 6 ", 0), 0u);
+  EXPECT_THAT(man.out, HasSubstr("\\-\\-window\\-id"));
+  EXPECT_THAT(man.out, HasSubstr(".SH NETWORK"));
+  EXPECT_THAT(man.out, testing::Not(HasSubstr("@VERSION@")));
+  const testsupport::ChildResult changelog = unzip(root / "share/doc/sorvanta/changelog.gz");
+  ASSERT_EQ(changelog.exitCode, 0) << changelog.err;
+  const std::string versionText = SORVANTA_VERSION_TEXT;  // "sorvanta <version>\n"
+  const std::string number = versionText.substr(9, versionText.size() - 10);
+  EXPECT_EQ(changelog.out.rfind("sorvanta (" + number + ") ", 0), 0u) << changelog.out;
+  EXPECT_THAT(changelog.out, testing::Not(HasSubstr("@VERSION@")));
+
+  // The copyright file names every group of files with its licence, in Debian's DEP-5 form.
+  const std::string copyright = Read(root / "share/doc/sorvanta/copyright");
+  for (const char* part :
+       {"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", "\nFiles: *\n",
+        "\nLicense: Expat\n", "assets/fonts/DejaVuSans.ttf", "\nLicense: bitstream-vera\n",
+        "assets/fonts/LiberationSans-Bold.ttf", "\nLicense: OFL-1.1\n", "assets/locations/*", "GeoNames",
+        "\nLicense: CC-BY-4.0\n", "\nLicense: BSD-3-clause\n"})
+    EXPECT_THAT(copyright, HasSubstr(part));
 }
 
 }  // namespace
