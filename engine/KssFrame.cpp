@@ -3,8 +3,9 @@
 // THE FRAME CYCLE — the one description of how a frame travels; the files of each step point here.
 //
 // Threads. main: the message loop (platform/sdl/EventPump.cpp), the scene's set-up and shutdown,
-// input, the feeds. frame: the periodic timer's own thread (platform/mm/Timer.cpp), which runs
-// every tick. The feed worker takes no part: it only hands RefreshFeeds to the main thread.
+// input. frame: the periodic timer's own thread (platform/mm/Timer.cpp), which runs every tick.
+// The feed worker takes no part: it fetches and reads on its own thread and swaps the gadgets'
+// values whole (feeds/Unit2thread1.h).
 //
 //   frame thread, every TimerDelay ms                    main thread
 //   ---------------------------------                    -----------
