@@ -194,6 +194,9 @@ class TForm2 : public QWidget {
   void CreateComponents();
   void CreateConfigurationPage();
   void CreateProxyPage();
+  // The Tab order over every page, the buttons' mnemonics and every control's accessible name
+  // (config/KeyboardAndNames.cpp).
+  void CreateKeyboardAndNames();
   // The "Weather" and "RSS News" pages' own controls (config/WeatherPage.cpp, config/NewsPage.cpp).
   void CreateWeatherPage();
   void CreateNewsPage();

@@ -218,6 +218,65 @@ TEST_F(DialogEndToEnd, OkWritesTheSettingsAndEnds) {
   EXPECT_EQ(v, 200);
 }
 
+// From opening, Tab alone walks the tab bar, the five boxes of the group and the two faders to OK;
+// Space presses it.
+TEST_F(DialogEndToEnd, TabAloneReachesOkAndSpacePressesIt) {
+  ASSERT_TRUE(x_.Ok());
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  WaitForDrawn(*window);
+  // The dialog gets the keyboard focus (no window manager gives it here), so it shows whose it is.
+  Xdotool("windowfocus --sync " + std::to_string(*window));
+  std::this_thread::sleep_for(300ms);
+  // tab bar -> transparency, time, weather, news, proxy -> brightness, volume -> OK
+  Xdotool("key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab");
+  std::this_thread::sleep_for(300ms);
+  // OK has focus: its ring is drawn inside the face, over the released picture.
+  const Picture shot = Shot(*window);
+  ASSERT_EQ(shot.w, kW);
+  EXPECT_FALSE(Matches(shot, Bmp("ButtonOKUp"), 442, 539, 76)) << "no focus ring on OK";
+  EXPECT_TRUE(Matches(shot, Bmp("ButtonCancelUp"), 20, 539, 76));
+  SavePpm(shot, fs::current_path() / "dialog_keyboard_focus_on_ok.ppm");
+  Xdotool("key space");
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  // The first run's defaults, written again by OK.
+  std::int32_t v = -1;
+  ASSERT_TRUE(settings::ReadRKey(kKey, "Brightness", v));
+  EXPECT_EQ(v, 256);
+  ASSERT_TRUE(settings::ReadRKey(kKey, "ShowBlack", v));
+  EXPECT_EQ(v, 0);
+}
+
+// The faders take the arrow keys, Page Up/Down and Home/End; what OK stores follows them.
+TEST_F(DialogEndToEnd, TheFadersMoveWithTheKeysAndOkStoresTheirValues) {
+  ASSERT_TRUE(x_.Ok());
+  settings::Values stored;
+  stored.Brightness = 100;
+  stored.SoundVolume = 100;
+  ASSERT_TRUE(settings::Save(kKey, stored));
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  WaitForDrawn(*window);
+  Xdotool("mousemove --window " + std::to_string(*window) + " 100 40");
+  std::this_thread::sleep_for(300ms);
+  // To the brightness fader: two steps right, one page down; then the volume fader: End, Left.
+  Xdotool("key --delay 80 Tab Tab Tab Tab Tab Tab Right Right Next Tab End Left Tab");
+  std::this_thread::sleep_for(300ms);
+  Xdotool("key Return");
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  std::int32_t v = -1;
+  ASSERT_TRUE(settings::ReadRKey(kKey, "Brightness", v));
+  EXPECT_EQ(v, 100 + 8 + 8 - 32);
+  ASSERT_TRUE(settings::ReadRKey(kKey, "SoundVolume", v));
+  EXPECT_EQ(v, 256 - 8);
+}
+
 TEST_F(DialogEndToEnd, TheCloseBoxWritesNothing) {
   ASSERT_TRUE(x_.Ok());
   settings::Values stored;

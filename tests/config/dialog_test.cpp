@@ -322,6 +322,30 @@ TEST_F(Dialog, EnterAndEscapePressNeitherButton) {
   EXPECT_TRUE(writes.empty());
 }
 
+TEST_F(Dialog, AltOPressesOkAndAltCCancel) {
+  Store(settings::Values{});
+  {
+    TForm2 form(nullptr, Recorded());
+    QWindow* window = ShowForInput(form);
+    form.CheckBox2news->setFocus();
+    QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(writes.empty());
+  }
+  {
+    TForm2 form(nullptr, Recorded());
+    QWindow* window = ShowForInput(form);
+    form.CheckBox2news->setChecked(true);
+    form.FD_SOUND->setFocus();
+    QTest::keyClick(window, Qt::Key_Left);
+    QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Confirmed());
+  }
+  EXPECT_EQ(Int("ShowNews"), 1);
+  EXPECT_EQ(Int("SoundVolume"), settings::Values{}.SoundVolume - 8);
+}
+
 TEST_F(Dialog, ARefusedWriteIsShownAndTheDialogStaysOpen) {
   Store(settings::Values{});
   TForm2 form(nullptr, Recorded());
