@@ -59,7 +59,8 @@ SettingsAccess StoreAccess();
 // The web host of the maker's page of further screen savers ("http://" + host + "/screensavers.htm").
 inline constexpr const char* kMakerHost = "sorvanta.org";
 
-// A label that reports a left click (press and release over it).
+// A label that reports a left click (press and release over it), and, when it has the keyboard
+// focus, Enter or Space (config/KeyboardAndNames.cpp); a dotted ring shows the focus.
 class TClickLabel : public QLabel {
  public:
   using QLabel::QLabel;
@@ -68,6 +69,8 @@ class TClickLabel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool FDown = false;

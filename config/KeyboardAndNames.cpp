@@ -4,15 +4,18 @@
 //
 // Tab order. The pages keep their own orders (the group: transparency, time, weather, news, proxy;
 // "Weather": country, city, units; "RSS News": URL, category, title; "Proxy": server, port); after
-// them come the two faders, then OK and Cancel, so from the tab bar a handful of Tab presses
-// reach OK on every page. Controls of the pages not shown are skipped by the toolkit.
+// them come the two faders, then OK and Cancel, then the "More screensavers" link, so from the tab
+// bar a handful of Tab presses reach OK on every page. Controls of the pages not shown are skipped
+// by the toolkit.
 //
 // Names follow the captions the user sees (a control's label without its colon), so a translated
 // dialog is announced in the same language.
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QPainter>
 #include <QShortcut>
 
 #include "config/Configuration.h"
@@ -43,12 +46,46 @@ void Label(QLabel* label, QWidget* control) {
 
 }  // namespace
 
+void TClickLabel::keyPressEvent(QKeyEvent* event) {
+  const bool press =
+      event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+  if (!press || event->isAutoRepeat() || (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+    QLabel::keyPressEvent(event);
+    return;
+  }
+  if (OnClick) OnClick(this);
+}
+
+void TClickLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+  pen.setCosmetic(true);
+  painter.setPen(pen);
+  painter.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
+}
+
 void TForm2::CreateKeyboardAndNames() {
-  QWidget* const chain[] = {PageControl1,   CheckBox1transp, CheckBox2time,     CheckBox2weather,
-                            CheckBox2news,  CheckBox1Proxy,  Edit1ProxyServer,  Edit2Port,
-                            FD_BRIGHT,      FD_SOUND,        ComboBox1Country,  ComboBox1City,
-                            ComboBox1Units, UrlNews,         ComboBox1Category, ComboBox2TitleNews,
-                            BTOK,           BTCancel};
+  QWidget* const chain[] = {PageControl1,
+                            CheckBox1transp,
+                            CheckBox2time,
+                            CheckBox2weather,
+                            CheckBox2news,
+                            CheckBox1Proxy,
+                            Edit1ProxyServer,
+                            Edit2Port,
+                            FD_BRIGHT,
+                            FD_SOUND,
+                            ComboBox1Country,
+                            ComboBox1City,
+                            ComboBox1Units,
+                            UrlNews,
+                            ComboBox1Category,
+                            ComboBox2TitleNews,
+                            BTOK,
+                            BTCancel,
+                            Label5};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i) setTabOrder(chain[i], chain[i + 1]);
   // The dialog opens with the tab bar focused, so Tab counts from there.
   PageControl1->setFocus(Qt::OtherFocusReason);
@@ -63,6 +100,7 @@ void TForm2::CreateKeyboardAndNames() {
   Name(this, windowTitle());
   Name(Image1, QCoreApplication::translate("TForm2", "Sorvanta banner"));
   Name(Image2, QCoreApplication::translate("TForm2", "A laptop showing the burning hearth"));
+  Label5->setFocusPolicy(Qt::TabFocus);
   Name(Label5, Label5->text(),
        QCoreApplication::translate("TForm2", "Opens the page of further screen savers in the web browser"));
   Name(Panel1, QCoreApplication::translate("TForm2", "Settings"));

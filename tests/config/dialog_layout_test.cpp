@@ -178,7 +178,8 @@ TEST_F(Layout, TheTabOrderFollowsTheGroup) {
 }
 
 // On each page, Tab from the tab bar visits that page's controls in their order, then the two
-// faders (on the first page), then OK and Cancel, and comes back to the tab bar.
+// faders (on the first page), then OK and Cancel and the "More screensavers" link, and comes back
+// to the tab bar.
 TEST_F(Layout, TabVisitsEveryPageThenTheFadersAndTheButtons) {
   ShowForInput(*form);
   const auto stops = [&] {
@@ -200,12 +201,14 @@ TEST_F(Layout, TabVisitsEveryPageThenTheFadersAndTheButtons) {
   } cases[] = {
       {form->TabSheet1,
        {form->CheckBox1transp, form->CheckBox2time, form->CheckBox2weather, form->CheckBox2news,
-        form->CheckBox1Proxy, form->FD_BRIGHT, form->FD_SOUND, form->BTOK, form->BTCancel}},
+        form->CheckBox1Proxy, form->FD_BRIGHT, form->FD_SOUND, form->BTOK, form->BTCancel, form->Label5}},
       {form->TabSheet2,
-       {form->ComboBox1Country, form->ComboBox1City, form->ComboBox1Units, form->BTOK, form->BTCancel}},
+       {form->ComboBox1Country, form->ComboBox1City, form->ComboBox1Units, form->BTOK, form->BTCancel,
+        form->Label5}},
       {form->TabSheet3,
-       {form->UrlNews, form->ComboBox1Category, form->ComboBox2TitleNews, form->BTOK, form->BTCancel}},
-      {form->TabSheet4, {form->Edit1ProxyServer, form->Edit2Port, form->BTOK, form->BTCancel}},
+       {form->UrlNews, form->ComboBox1Category, form->ComboBox2TitleNews, form->BTOK, form->BTCancel,
+        form->Label5}},
+      {form->TabSheet4, {form->Edit1ProxyServer, form->Edit2Port, form->BTOK, form->BTCancel, form->Label5}},
   };
   for (const auto& c : cases) {
     form->FDirectoryPending = false;  // the news page loads nothing here

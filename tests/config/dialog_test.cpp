@@ -406,6 +406,17 @@ TEST_F(Dialog, MoreScreensaversOpensTheMakersPage) {
   QTest::mouseClick(window, Qt::RightButton, {}, on);                    // not a click
   QTest::mousePress(window, Qt::LeftButton, {}, on);                     // pressed on it,
   QTest::mouseRelease(window, Qt::LeftButton, {}, on + QPoint(0, 300));  // released elsewhere
+  ASSERT_EQ(opened.size(), 1u);
+  // From the keyboard: Tab reaches it after Cancel; Enter or Space opens the page.
+  form.BTCancel->setFocus();
+  ASSERT_EQ(form.focusWidget(), form.BTCancel);
+  QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_EQ(form.focusWidget(), form.Label5);
+  QTest::keyClick(window, Qt::Key_Return);
+  QTest::keyClick(window, Qt::Key_Space);
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_EQ(opened.size(), 3u);
+  opened.resize(1);
   shell::SetOpener({});
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].first, "open");
