@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev ca-certificates openssl
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-wqy-microhei locales
-  qt6-tools-dev qt6-l10n-tools python3-pyatspi at-spi2-core
+  qt6-tools-dev qt6-l10n-tools python3-pyatspi at-spi2-core gettext
 )
 missing=()
 for p in "${packages[@]}"; do
