@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
     <name>TForm2</name>
@@ -109,7 +110,7 @@
         <translation>Eigene Adresse</translation>
     </message>
     <message>
-        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the "URL News" field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
+        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the &quot;URL News&quot; field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
         <translation>HINWEIS: Kennen Sie die Adresse eines RSS-Feeds, tragen Sie sie unter „Feed-URL“ ein. Oder wählen Sie einen Titel aus einer Kategorie. Direkter Internetzugang ist nötig.</translation>
     </message>
     <message>
@@ -141,7 +142,7 @@
         <translation>Titel:</translation>
     </message>
     <message>
-        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don't be alarmed: this screensaver does not contain any adware or spyware.</source>
+        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don&apos;t be alarmed: this screensaver does not contain any adware or spyware.</source>
         <translation>HINWEIS: Wetterdaten brauchen direkten Internetzugang; erlauben Sie ihn diesem Bildschirmschoner in Ihrer Firewall. Keine Sorge: Er enthält weder Adware noch Spyware.</translation>
     </message>
     <message>

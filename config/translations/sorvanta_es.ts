@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
     <name>TForm2</name>
@@ -109,7 +110,7 @@
         <translation>Definido por el usuario</translation>
     </message>
     <message>
-        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the "URL News" field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
+        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the &quot;URL News&quot; field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
         <translation>NOTA: Si ya conoce la dirección de un canal RSS, escríbala en el campo «URL del canal». O elija un título de una categoría. Se necesita acceso directo a Internet.</translation>
     </message>
     <message>
@@ -141,7 +142,7 @@
         <translation>Título:</translation>
     </message>
     <message>
-        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don't be alarmed: this screensaver does not contain any adware or spyware.</source>
+        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don&apos;t be alarmed: this screensaver does not contain any adware or spyware.</source>
         <translation>NOTA: El tiempo necesita acceso directo a Internet; permítalo a este salvapantallas en su cortafuegos. Tranquilo: no contiene publicidad ni programas espía.</translation>
     </message>
     <message>

@@ -1,16 +1,17 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
     <name>TForm2</name>
     <message>
         <source>NOTES:  While screensaver is running, you can press:                                 - F2 - for obtaining the detailed information of news                        - F3 - for obtaining the detailed information of weather</source>
-        <translation>REMARQUES : pendant l'économiseur d'écran, appuyez sur :
+        <translation>REMARQUES : pendant l&apos;économiseur d&apos;écran, appuyez sur :
 - F2 - pour le détail des actualités
 - F3 - pour le détail de la météo</translation>
     </message>
     <message>
         <source>Screensaver Configuration</source>
-        <translation>Configuration de l'économiseur d'écran</translation>
+        <translation>Configuration de l&apos;économiseur d&apos;écran</translation>
     </message>
     <message>
         <source>Sorvanta</source>
@@ -106,11 +107,11 @@
     </message>
     <message>
         <source>User Defined</source>
-        <translation>Défini par l'utilisateur</translation>
+        <translation>Défini par l&apos;utilisateur</translation>
     </message>
     <message>
-        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the "URL News" field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
-        <translation>REMARQUE : si vous connaissez l'adresse d'un flux RSS, saisissez-la dans le champ « URL du flux ». Sinon, choisissez un titre dans une catégorie. Un accès direct à Internet est requis.</translation>
+        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the &quot;URL News&quot; field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
+        <translation>REMARQUE : si vous connaissez l&apos;adresse d&apos;un flux RSS, saisissez-la dans le champ « URL du flux ». Sinon, choisissez un titre dans une catégorie. Un accès direct à Internet est requis.</translation>
     </message>
     <message>
         <source>(no channels)</source>
@@ -118,7 +119,7 @@
     </message>
     <message>
         <source>Setup RSS news channel:</source>
-        <translation>Configurer la chaîne d'actualités RSS :</translation>
+        <translation>Configurer la chaîne d&apos;actualités RSS :</translation>
     </message>
     <message>
         <source>Current Title of News:</source>
@@ -141,7 +142,7 @@
         <translation>Titre :</translation>
     </message>
     <message>
-        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don't be alarmed: this screensaver does not contain any adware or spyware.</source>
+        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don&apos;t be alarmed: this screensaver does not contain any adware or spyware.</source>
         <translation>REMARQUE : la météo demande un accès direct à Internet ; autorisez-le pour cet économiseur dans votre pare-feu. Rassurez-vous : il ne contient ni publiciel ni logiciel espion.</translation>
     </message>
     <message>
@@ -182,7 +183,7 @@
     </message>
     <message>
         <source>Opens the page of further screen savers in the web browser</source>
-        <translation>Ouvre la page d'autres économiseurs d'écran dans le navigateur</translation>
+        <translation>Ouvre la page d&apos;autres économiseurs d&apos;écran dans le navigateur</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -198,11 +199,11 @@
     </message>
     <message>
         <source>Screen brightness while the screen saver runs, up to Max; the arrow keys move it</source>
-        <translation>Luminosité de l'écran pendant l'économiseur, jusqu'à Max ; les flèches la déplacent</translation>
+        <translation>Luminosité de l&apos;écran pendant l&apos;économiseur, jusqu&apos;à Max ; les flèches la déplacent</translation>
     </message>
     <message>
         <source>Volume of the crackling fire while the screen saver runs, up to Max; the arrow keys move it</source>
-        <translation>Volume du feu qui crépite pendant l'économiseur, jusqu'à Max ; les flèches le déplacent</translation>
+        <translation>Volume du feu qui crépite pendant l&apos;économiseur, jusqu&apos;à Max ; les flèches le déplacent</translation>
     </message>
     <message>
         <source>The gadget bar is drawn without its dark background</source>
@@ -214,11 +215,11 @@
     </message>
     <message>
         <source>Address of the RSS feed that the news ticker shows</source>
-        <translation>Adresse du flux RSS affiché par le bandeau d'actualités</translation>
+        <translation>Adresse du flux RSS affiché par le bandeau d&apos;actualités</translation>
     </message>
     <message>
         <source>Host name or address of the HTTP proxy</source>
-        <translation>Nom d'hôte ou adresse du proxy HTTP</translation>
+        <translation>Nom d&apos;hôte ou adresse du proxy HTTP</translation>
     </message>
     <message>
         <source>Port number of the HTTP proxy</source>

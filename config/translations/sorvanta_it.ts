@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
     <name>TForm2</name>
@@ -106,11 +107,11 @@
     </message>
     <message>
         <source>User Defined</source>
-        <translation>Definito dall'utente</translation>
+        <translation>Definito dall&apos;utente</translation>
     </message>
     <message>
-        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the "URL News" field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
-        <translation>NOTA: Se conosci già l'indirizzo di un feed RSS, scrivilo nel campo "URL del feed". Oppure scegli un titolo da una categoria. Serve l'accesso diretto a Internet.</translation>
+        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the &quot;URL News&quot; field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
+        <translation>NOTA: Se conosci già l&apos;indirizzo di un feed RSS, scrivilo nel campo &quot;URL del feed&quot;. Oppure scegli un titolo da una categoria. Serve l&apos;accesso diretto a Internet.</translation>
     </message>
     <message>
         <source>(no channels)</source>
@@ -141,8 +142,8 @@
         <translation>Titolo:</translation>
     </message>
     <message>
-        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don't be alarmed: this screensaver does not contain any adware or spyware.</source>
-        <translation>NOTA: Il meteo richiede l'accesso diretto a Internet; consentilo a questo screensaver nel firewall. Tranquillo: non contiene adware né spyware.</translation>
+        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don&apos;t be alarmed: this screensaver does not contain any adware or spyware.</source>
+        <translation>NOTA: Il meteo richiede l&apos;accesso diretto a Internet; consentilo a questo screensaver nel firewall. Tranquillo: non contiene adware né spyware.</translation>
     </message>
     <message>
         <source>Setup weather information:</source>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
     <name>TForm2</name>
@@ -109,8 +110,8 @@
         <translation>Definido pelo usuário</translation>
     </message>
     <message>
-        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the "URL News" field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
-        <translation>NOTA: Se você já tem o endereço de um feed RSS, digite-o no campo "URL do feed". Ou escolha um título de uma categoria. É preciso acesso direto à Internet.</translation>
+        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the &quot;URL News&quot; field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
+        <translation>NOTA: Se você já tem o endereço de um feed RSS, digite-o no campo &quot;URL do feed&quot;. Ou escolha um título de uma categoria. É preciso acesso direto à Internet.</translation>
     </message>
     <message>
         <source>(no channels)</source>
@@ -141,7 +142,7 @@
         <translation>Título:</translation>
     </message>
     <message>
-        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don't be alarmed: this screensaver does not contain any adware or spyware.</source>
+        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don&apos;t be alarmed: this screensaver does not contain any adware or spyware.</source>
         <translation>NOTA: O clima precisa de acesso direto à Internet; libere-o para esta proteção de tela no seu firewall. Fique tranquilo: ela não contém adware nem spyware.</translation>
     </message>
     <message>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
     <name>TForm2</name>
@@ -109,7 +110,7 @@
         <translation>Свой адрес</translation>
     </message>
     <message>
-        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the "URL News" field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
+        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the &quot;URL News&quot; field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
         <translation>ПРИМЕЧАНИЕ: если вы знаете адрес RSS-ленты, введите его в поле «Адрес ленты». Или выберите название из категории. Нужен прямой доступ в Интернет.</translation>
     </message>
     <message>
@@ -141,7 +142,7 @@
         <translation>Название:</translation>
     </message>
     <message>
-        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don't be alarmed: this screensaver does not contain any adware or spyware.</source>
+        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don&apos;t be alarmed: this screensaver does not contain any adware or spyware.</source>
         <translation>ПРИМЕЧАНИЕ: для погоды нужен прямой доступ в Интернет; разрешите его этой заставке в брандмауэре. Не волнуйтесь: в ней нет рекламы и шпионских программ.</translation>
     </message>
     <message>

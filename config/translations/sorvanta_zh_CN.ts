@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
     <name>TForm2</name>
@@ -109,7 +110,7 @@
         <translation>自定义</translation>
     </message>
     <message>
-        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the "URL News" field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
+        <source>NOTE: If you already have the URL of a RSS feed, you can  type it in the &quot;URL News&quot; field. Or you can choose  any Title News from Category. Direct Internet access is required.</source>
         <translation>注意：如果您已有 RSS 源的地址，可以在“源地址”中输入。也可以从分类中选择一个标题。需要直接访问互联网。</translation>
     </message>
     <message>
@@ -141,7 +142,7 @@
         <translation>标题：</translation>
     </message>
     <message>
-        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don't be alarmed: this screensaver does not contain any adware or spyware.</source>
+        <source>NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in your computer, you must allow access to Internet for this screensaver. Don&apos;t be alarmed: this screensaver does not contain any adware or spyware.</source>
         <translation>注意：天气信息需要直接访问互联网；请在防火墙中允许本屏幕保护程序访问。请放心：本程序不含任何广告软件或间谍软件。</translation>
     </message>
     <message>
