@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Modes.h"
+#include "platform/locale/Messages.h"
 #include "platform/posix/Helper.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -15,7 +16,7 @@ void RunConfiguration(std::uint32_t owner) {
   application.Title = "Screensaver Configuration";
   const std::string reason = posix::RunHelperInstead(kSettingsProgram, {std::to_string(owner)});
   if (reason.empty()) return;  // stopped before it began, like a dialog closed at once
-  throw vcl::Exception("The settings dialog could not be started: " + reason);
+  throw vcl::Exception(locale::Tr("The settings dialog could not be started: ") + reason);
 }
 
 }  // namespace app

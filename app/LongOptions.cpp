@@ -5,6 +5,7 @@
 
 #include "app/HackTarget.h"
 #include "app/Modes.h"
+#include "platform/locale/Messages.h"
 
 #ifndef SORVANTA_VERSION
 #define SORVANTA_VERSION "unknown"
@@ -70,7 +71,7 @@ const LongOption* FindLongOption(std::string_view argument) {
 int RunLongOption(const LongOptionCall& call) {
   const std::string_view first = call.args.empty() ? std::string_view() : call.args.front();
   if (const LongOption* option = FindLongOption(first)) return option->run(call);
-  std::fprintf(stderr, "sorvanta: unknown option '%.*s' (see sorvanta --help)\n",
+  std::fprintf(stderr, locale::Tr("sorvanta: unknown option '%.*s' (see sorvanta --help)\n"),
                static_cast<int>(first.size()), first.data());
   return 2;
 }

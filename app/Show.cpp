@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Modes.h"
+#include "platform/locale/Messages.h"
 #include "platform/posix/Memory.h"
 #include "platform/sdl/Video.h"
 #include "platform/vcl/Forms.h"
@@ -18,8 +19,10 @@ void RunShow() {
   vcl::TApplication& app = vcl::Application();
   app.Initialize();
   if (!sdl::InstallWindowSystem()) {
-    std::fputs("sorvanta: no display to show on (DISPLAY is not set, or its X server cannot be reached)\n",
-               stderr);
+    std::fputs(
+        locale::Tr(
+            "sorvanta: no display to show on (DISPLAY is not set, or its X server cannot be reached)\n"),
+        stderr);
     return;
   }
 

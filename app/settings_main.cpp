@@ -7,6 +7,7 @@
 
 #include "app/OwnerId.h"
 #include "config/RunDialog.h"
+#include "platform/locale/Messages.h"
 #include "platform/posix/StopSignals.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -15,13 +16,14 @@ int main(int argc, char** argv) {
   posix::InstallStopHandlers();
   posix::IgnoreBrokenPipes();
   std::setlocale(LC_TIME, "");
+  locale::UseSessionMessages();
   const std::uint32_t owner = argc > 1 && argv[1] ? app::ParseOwnerId(argv[1]) : 0;
   try {
     config::RunDialog(owner);
   } catch (const std::exception& e) {
     vcl::ShowMessageBox(owner, e.what(), "Screensaver Configuration");
   } catch (...) {
-    vcl::ShowMessageBox(owner, "An unexpected error occurred.", "Screensaver Configuration");
+    vcl::ShowMessageBox(owner, locale::Tr("An unexpected error occurred."), "Screensaver Configuration");
   }
   return 0;
 }

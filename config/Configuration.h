@@ -72,7 +72,8 @@ inline constexpr const char* kLicenceNote =
 // The web host of the maker's page of further screen savers ("http://" + host + "/screensavers.htm").
 inline constexpr const char* kMakerHost = "sorvanta.org";
 
-// A label that reports a left click (press and release over it).
+// A label that reports a left click (press and release over it), and, when it has the keyboard
+// focus, Enter or Space (config/KeyboardAndNames.cpp); a dotted ring shows the focus.
 class TClickLabel : public QLabel {
  public:
   using QLabel::QLabel;
@@ -81,6 +82,8 @@ class TClickLabel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool FDown = false;
@@ -211,6 +214,9 @@ class TForm2 : public QWidget {
   void CreateComponents();
   void CreateConfigurationPage();
   void CreateProxyPage();
+  // The Tab order over every page, the buttons' mnemonics and every control's accessible name
+  // (config/KeyboardAndNames.cpp).
+  void CreateKeyboardAndNames();
   // The "Weather" and "RSS News" pages' own controls (config/WeatherPage.cpp, config/NewsPage.cpp).
   void CreateWeatherPage();
   void CreateNewsPage();

@@ -1,10 +1,14 @@
 #include "config/DialogLook.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <cmath>
 #include <string>
 
 #include "assets/Assets.h"
@@ -69,6 +73,41 @@ QImage BuiltInPicture(std::string_view name) {
   const auto bytes = assets::Find(name);
   if (bytes.empty()) return {};
   return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+QImage DialogPicture(std::string_view name) {
+  if (qApp && qApp->devicePixelRatio() > 1.0) {
+    QImage sharp = BuiltInPicture(std::string(name) + "@2x");
+    if (!sharp.isNull()) {
+      sharp.setDevicePixelRatio(2.0);
+      return sharp;
+    }
+  }
+  return BuiltInPicture(name);
+}
+
+QImage ButtonPicture(const char* caption, bool pressed) {
+  const std::string english(caption);
+  const QString shown = QCoreApplication::translate("TForm2", caption);
+  const char* state = pressed ? "Down" : "Up";
+  if (shown == QString::fromUtf8(caption)) return DialogPicture("Button" + english + state);
+  QImage face = DialogPicture(std::string("ButtonBlank") + state);
+  if (face.isNull()) return DialogPicture("Button" + english + state);
+  face = face.convertToFormat(QImage::Format_RGB32);
+  // As the drawn captions: DejaVu Sans Bold 12, centred by its ink, one pixel down and right
+  // when pressed. The face's key-coloured corners stay untouched.
+  const QFont font = Verdana(12, true);
+  const QRectF ink = QFontMetricsF(font).tightBoundingRect(shown);
+  const QSizeF size = face.deviceIndependentSize();
+  const qreal shift = pressed ? 1.0 : 0.0;
+  QPainter painter(&face);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(font);
+  painter.setPen(kButtonInk);
+  painter.drawText(QPointF(std::floor((size.width() - ink.width()) / 2 - ink.left() + shift),
+                           std::floor((size.height() - ink.height()) / 2 - ink.top() + shift)),
+                   shown);
+  return face;
 }
 
 QString ToQt(const std::string& bytes) {

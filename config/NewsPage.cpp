@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <cstdio>
+#include <string_view>
 
 #include "config/Configuration.h"
 #include "config/DialogLook.h"
@@ -36,8 +37,15 @@ constexpr std::int32_t kDirectoryTimeOut = 5000;
 
 const QColor kTitleColour{0x6B, 0x70, 0x85};
 
-constexpr const char* kPleaseWait = "Please wait...";
-constexpr const char* kNotAvailable = "Not Available";
+constexpr const char* kPleaseWait = QT_TRANSLATE_NOOP("TForm2", "Please wait...");
+constexpr const char* kNotAvailable = QT_TRANSLATE_NOOP("TForm2", "Not Available");
+// The directory's own entry (config/NewsDirectory.h), named here for the translation tools.
+[[maybe_unused]] constexpr const char* kUserDefinedShown = QT_TRANSLATE_NOOP("TForm2", "User Defined");
+
+// A fixed text of the page in the session's language (English when there is no translation).
+std::string Tr(std::string_view english) {
+  return FromQt(QCoreApplication::translate("TForm2", std::string(english).c_str()));
+}
 
 // A proxy port: decimal digits only, as a whole number; none otherwise.
 std::optional<std::int32_t> PortNumber(const std::string& text) {
@@ -74,11 +82,12 @@ void FillPair(QComboBox* shown, QListWidget* hidden,
 
 }  // namespace
 
-const std::string TForm2::kNewsNote =
+const std::string TForm2::kNewsNote = QT_TRANSLATE_NOOP(
+    "TForm2",
     "NOTE: If you already have the URL of a RSS feed, you can  type it in the \"URL News\" field. Or you "
-    "can choose  any Title News from Category. Direct Internet access is required.";
+    "can choose  any Title News from Category. Direct Internet access is required.");
 
-const std::string TForm2::kNoChannels = "(no channels)";
+const std::string TForm2::kNoChannels = QT_TRANSLATE_NOOP("TForm2", "(no channels)");
 
 void TForm2::CreateNewsPage() {
   QWidget* page = TabSheet3;
@@ -92,10 +101,12 @@ void TForm2::CreateNewsPage() {
   ListBox1NewsUrl->setFocusPolicy(Qt::NoFocus);
   ListBox1NewsUrl->hide();
 
-  Label17 = MakePageLabel(page, "Setup RSS news channel:", 158, 30, Verdana(13, true), kTextColour);
-  Label18 = MakePageLabel(page, "Current Title of News:", 71, 57, Verdana(13), Qt::black);
+  Label17 = MakePageLabel(page, QT_TRANSLATE_NOOP("TForm2", "Setup RSS news channel:"), 158, 30,
+                          Verdana(13, true), kTextColour);
+  Label18 = MakePageLabel(page, QT_TRANSLATE_NOOP("TForm2", "Current Title of News:"), 71, 57, Verdana(13),
+                          Qt::black);
 
-  StaticText3 = new QLabel(QStringLiteral("Not Available  "), page);
+  StaticText3 = new QLabel(QCoreApplication::translate("TForm2", "Not Available  "), page);
   QFont titleFont = MSSansSerif(11);
   titleFont.setBold(true);
   StaticText3->setFont(titleFont);
@@ -105,19 +116,19 @@ void TForm2::CreateNewsPage() {
   StaticText3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StaticText3->setGeometry(71, 72, 345, 30);
 
-  Label19 = MakePageLabel(page, "URL News:", 71, 104, Verdana(13), Qt::black);
+  Label19 = MakePageLabel(page, QT_TRANSLATE_NOOP("TForm2", "URL News:"), 71, 104, Verdana(13), Qt::black);
   UrlNews = MakeSettingEdit(page);
   UrlNews->setText(QStringLiteral("UrlNews"));
   UrlNews->setFont(MSSansSerif(11));
   SetTextColour(UrlNews, Qt::black);
   UrlNews->setGeometry(71, 123, 345, 21);
 
-  Label20 = MakePageLabel(page, "Category:", 71, 156, Verdana(13), Qt::black);
+  Label20 = MakePageLabel(page, QT_TRANSLATE_NOOP("TForm2", "Category:"), 71, 156, Verdana(13), Qt::black);
   ComboBox1Category = MakePageList(page, 71, 174, kListWidth, kListHeight, kItemHeight);
-  Label21 = MakePageLabel(page, "Title News:", 71, 208, Verdana(13), Qt::black);
+  Label21 = MakePageLabel(page, QT_TRANSLATE_NOOP("TForm2", "Title News:"), 71, 208, Verdana(13), Qt::black);
   ComboBox2TitleNews = MakePageList(page, 71, 225, kListWidth, kListHeight, kItemHeight);
 
-  StaticText4 = new QLabel(ToQt(kNewsNote), page);
+  StaticText4 = new QLabel(QCoreApplication::translate("TForm2", kNewsNote.c_str()), page);
   StaticText4->setFont(MSSansSerif(11));
   SetTextColour(StaticText4, kTextColour);
   StaticText4->setWordWrap(true);
@@ -203,8 +214,8 @@ void TForm2::LoadNewsDirectory() {
     ~Done() { busy = false; }
   } done{FDirectoryBusy};
 
-  StaticText3->setText(QString::fromLatin1(kPleaseWait));
-  SetCategories({{kPleaseWait, std::string(kUserDefinedId)}});
+  StaticText3->setText(QCoreApplication::translate("TForm2", kPleaseWait));
+  SetCategories({{Tr(kPleaseWait), std::string(kUserDefinedId)}});
 
   // Connection set-up: the proxy as read when the dialog opened, if the box is ticked now.
   NMHTTP1->TimeOut = kDirectoryTimeOut;
@@ -221,7 +232,7 @@ void TForm2::LoadNewsDirectory() {
   }
 
   // The set channel's own title, decoded as the ticker shows it.
-  std::string title = kNotAvailable;
+  std::string title = Tr(kNotAvailable);
   try {
     FetchChannel(FRssUrl);
     const feeds::NewsReading reading = feeds::ReadNews(NMHTTP1->Body(), NMHTTP1->Charset());
@@ -249,12 +260,12 @@ void TForm2::LoadNewsDirectory() {
     NMHTTP1->Disconnect();
     NMHTTP1->Abort();
     // Nothing is loading any more: the list offers what always works, an address typed in.
-    SetCategories({{std::string(kUserDefined), std::string(kUserDefinedId)}});
+    SetCategories({{Tr(kUserDefined), std::string(kUserDefinedId)}});
     return;
   }
   if (FClosing) return;
   std::vector<std::pair<std::string, std::string>> categories{
-      {std::string(kUserDefined), std::string(kUserDefinedId)}};
+      {Tr(kUserDefined), std::string(kUserDefinedId)}};
   if (const auto list = ReadCategoryList(body))
     for (const TDirectoryEntry& e : *list) categories.emplace_back(e.text, e.value);
   SetCategories(categories);
@@ -272,7 +283,7 @@ void TForm2::ComboBox1CategoryChange(QObject* /*Sender*/) {
   const std::string id =
       at >= 0 && at < ListBox1IdCategory->count() ? FromQt(ListBox1IdCategory->item(at)->text()) : "0";
   if (id != kUserDefinedId) {
-    SetTitles({{kPleaseWait, ""}});
+    SetTitles({{Tr(kPleaseWait), ""}});
     const std::string path = ChannelListPath(id);
     std::optional<std::vector<TDirectoryEntry>> channels;
     FDirectoryBusy = true;
@@ -290,7 +301,7 @@ void TForm2::ComboBox1CategoryChange(QObject* /*Sender*/) {
       for (const TDirectoryEntry& e : *channels) titles.emplace_back(e.text, e.value);
     if (titles.empty()) {
       // Failed, not a channel list, or no channels: the URL field keeps its address.
-      SetTitles({{kNoChannels, ""}});
+      SetTitles({{Tr(kNoChannels), ""}});
     } else {
       SetTitles(titles);
       if (!titles.front().second.empty()) {

@@ -1,6 +1,7 @@
 // The pages' shared control makers (config/PageParts.h).
 #include "config/PageParts.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QListView>
 #include <QStyledItemDelegate>
@@ -47,7 +48,8 @@ void SetTextColour(QWidget* w, const QColor& colour) {
 
 QLabel* MakePageLabel(QWidget* parent, const char* caption, int x, int y, const QFont& font,
                       const QColor& colour) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  // The caption in the session's language (English when there is no translation).
+  auto* label = new QLabel(QCoreApplication::translate("TForm2", caption), parent);
   label->setFont(font);
   SetTextColour(label, colour);
   label->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,7 @@ class ShowWatcher : public QObject {
 
 void SetTextColour(QWidget* w, const QColor& colour);
 
+// A label showing `caption` translated (mark it with QT_TRANSLATE_NOOP("TForm2", ...)).
 QLabel* MakePageLabel(QWidget* parent, const char* caption, int x, int y, const QFont& font,
                       const QColor& colour);
 

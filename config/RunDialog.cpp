@@ -10,6 +10,7 @@
 
 #include "config/Configuration.h"
 #include "config/DialogLook.h"
+#include "config/Translations.h"
 #include "platform/posix/StopSignals.h"
 #include "platform/x11/ForeignWindow.h"
 
@@ -57,7 +58,9 @@ void RunDialog(std::uint32_t owner) {
   static char name[] = "sorvanta";
   static char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Screensaver Configuration"));
+  UseSessionLanguage();
+  QGuiApplication::setApplicationDisplayName(
+      QCoreApplication::translate("TForm2", "Screensaver Configuration"));
   UseDialogLook();
 
   // SIGTERM, SIGINT and SIGHUP end the run like the close box: nothing is written, the exit code is

@@ -6,6 +6,7 @@
 // the constant table, nothing indexed, nothing sorted. ListBox1Code, never shown, holds the code of
 // every entry of the city list at the same position. The handlers answer only the user's picks
 // (the lists' `activated`), never a selection the page makes itself.
+#include <QCoreApplication>
 #include <string_view>
 
 #include "config/Configuration.h"
@@ -32,26 +33,29 @@ QComboBox* MakeList(QWidget* parent, int x, int y) {
 
 }  // namespace
 
-const std::string TForm2::kWeatherNote =
+const std::string TForm2::kWeatherNote = QT_TRANSLATE_NOOP(
+    "TForm2",
     "NOTE: For viewing Weather Information  you must have direct Internet  access. If you have firewall in "
     "your "
     "computer, you must allow access to Internet for this screensaver. Don't be alarmed: this screensaver "
     "does "
-    "not contain any adware or spyware.";
+    "not contain any adware or spyware.");
 
 void TForm2::CreateWeatherPage() {
   QWidget* page = TabSheet2;
-  Label13 = MakeLabel(page, "Setup weather information:", 143, 34, Verdana(13, true), kTextColour);
-  Label14 = MakeLabel(page, "Select a Country:", 71, 66, Verdana(13), Qt::black);
+  Label13 = MakeLabel(page, QT_TRANSLATE_NOOP("TForm2", "Setup weather information:"), 143, 34,
+                      Verdana(13, true), kTextColour);
+  Label14 = MakeLabel(page, QT_TRANSLATE_NOOP("TForm2", "Select a Country:"), 71, 66, Verdana(13), Qt::black);
   ComboBox1Country = MakeList(page, 71, 85);
-  Label15 = MakeLabel(page, "Select a City:", 71, 121, Verdana(13), Qt::black);
+  Label15 = MakeLabel(page, QT_TRANSLATE_NOOP("TForm2", "Select a City:"), 71, 121, Verdana(13), Qt::black);
   ComboBox1City = MakeList(page, 71, 140);
-  Label16 = MakeLabel(page, "Units:", 71, 177, Verdana(13), Qt::black);
+  Label16 = MakeLabel(page, QT_TRANSLATE_NOOP("TForm2", "Units:"), 71, 177, Verdana(13), Qt::black);
   ComboBox1Units = MakeList(page, 71, 196);
-  ComboBox1Units->addItems({QStringLiteral("Fahrenheit degrees"), QStringLiteral("Celsius degrees")});
+  ComboBox1Units->addItems({QCoreApplication::translate("TForm2", "Fahrenheit degrees"),
+                            QCoreApplication::translate("TForm2", "Celsius degrees")});
   ComboBox1Units->setCurrentIndex(-1);
 
-  StaticText1 = new QLabel(ToQt(kWeatherNote), page);
+  StaticText1 = new QLabel(QCoreApplication::translate("TForm2", kWeatherNote.c_str()), page);
   StaticText1->setFont(MSSansSerif(11));
   SetTextColour(StaticText1, kTextColour);
   StaticText1->setWordWrap(true);
@@ -59,7 +63,7 @@ void TForm2::CreateWeatherPage() {
   StaticText1->setGeometry(73, 245, 347, 51);
   // Open-Meteo's licence (CC BY 4.0) asks for its name where its data is used: a line of its own
   // under the note, which keeps its words.
-  auto* credit = new QLabel(QStringLiteral("Weather data: Open-Meteo.com"), page);
+  auto* credit = new QLabel(QCoreApplication::translate("TForm2", "Weather data: Open-Meteo.com"), page);
   credit->setObjectName(QStringLiteral("LabelWeatherCredit"));
   credit->setFont(MSSansSerif(11));
   SetTextColour(credit, kTextColour);

@@ -1,10 +1,14 @@
 #include "controls/KHFADER.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "controls/Accessible.h"
 #include "controls/KeyColour.h"
 
 namespace controls {
@@ -15,19 +19,28 @@ int ClampToInt(std::int64_t v) {
   return static_cast<int>(
       std::clamp<std::int64_t>(v, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
 }
+
+// A picture's size in control pixels (a 2x picture of a 199-pixel groove is 199 wide here).
+int LogicalWidth(const QImage& picture) {
+  return static_cast<int>(std::lround(picture.deviceIndependentSize().width()));
+}
+int LogicalHeight(const QImage& picture) {
+  return static_cast<int>(std::lround(picture.deviceIndependentSize().height()));
+}
 }  // namespace
 
 TKHFADER::TKHFADER(QWidget* parent) : QWidget(parent) {
   resize(100, 100);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::StrongFocus);
+  UseAccessible(this);
 }
 
 void TKHFADER::SetGround(const QImage& picture) {
   if (picture.isNull()) return;
   update();
   FGround = picture;
-  resize(FGround.width(), FGround.height());
+  resize(LogicalWidth(FGround), LogicalHeight(FGround));
 }
 
 void TKHFADER::SetKnob(const QImage& picture) {
@@ -40,14 +53,18 @@ void TKHFADER::SetKnob(const QImage& picture) {
 void TKHFADER::SetValue(std::int32_t value) {
   FValue = value;
   update();
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent changed(this, FValue);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 int TKHFADER::KnobX() const {
-  return ClampToInt((static_cast<std::int64_t>(width()) - FKnob.width()) * FValue / 256);
+  return ClampToInt((static_cast<std::int64_t>(width()) - LogicalWidth(FKnob)) * FValue / 256);
 }
 
 int TKHFADER::KnobY() const {
-  return height() / 2 - FKnob.height() / 2 - 1;
+  return height() / 2 - LogicalHeight(FKnob) / 2 - 1;
 }
 
 bool TKHFADER::ValueAt(int x, int grooveWidth, int knobWidth, std::int32_t& value) {
@@ -63,12 +80,27 @@ void TKHFADER::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), palette().window());  // covers what it declared to cover
     return;
   }
-  if (FOffscreen.size() != size()) FOffscreen = QImage(size(), QImage::Format_RGB32);
+  // Composed at the screen's pixel density, so 2x pictures stay sharp.
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
+                     static_cast<int>(std::ceil(height() * ratio)));
+  if (FOffscreen.size() != pixels || FOffscreen.devicePixelRatio() != ratio) {
+    FOffscreen = QImage(pixels, QImage::Format_RGB32);
+    FOffscreen.setDevicePixelRatio(ratio);
+  }
   {
     QPainter off(&FOffscreen);
-    off.fillRect(FOffscreen.rect(), palette().window());
-    off.drawImage(0, 0, FGround);
-    off.drawImage(KnobX(), KnobY(), FKnobDrawn);
+    off.fillRect(rect(), palette().window());
+    off.drawImage(QRect(0, 0, LogicalWidth(FGround), LogicalHeight(FGround)), FGround);
+    off.drawImage(QRect(KnobX(), KnobY(), LogicalWidth(FKnob), LogicalHeight(FKnob)), FKnobDrawn);
+    if (hasFocus()) {
+      // The focus ring: a dotted line just inside the control, in the dialog's ink.
+      QPen pen(FocusColour, 1, Qt::DotLine);
+      pen.setCosmetic(true);
+      off.setPen(pen);
+      off.setBrush(Qt::NoBrush);
+      off.drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
+    }
   }
   QPainter(this).drawImage(0, 0, FOffscreen);
 }
@@ -87,10 +119,64 @@ void TKHFADER::mouseMoveEvent(QMouseEvent* event) {
   // Without the left button the window system does not hold the pointer for the fader.
   if (!(event->buttons() & Qt::LeftButton) && !rect().contains(at)) return;
   std::int32_t v = 0;
-  if (!ValueAt(at.x(), FGround.width(), FKnob.width(), v)) return;
+  if (!ValueAt(at.x(), LogicalWidth(FGround), LogicalWidth(FKnob), v)) return;
+  UserValue(v);
+}
+
+void TKHFADER::UserValue(std::int32_t v) {
   update();
   FValue = v;
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent changed(this, FValue);
+    QAccessible::updateAccessibility(&changed);
+  }
   if (OnValueChanged) OnValueChanged(this);
+}
+
+void TKHFADER::keyPressEvent(QKeyEvent* event) {
+  // A value stored past the range (SetValue takes any number) is brought into it by the first key.
+  const std::int64_t now = std::clamp<std::int64_t>(FValue, kMinimum, kMaximum);
+  std::int64_t v = now;
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+      v = now - kSingleStep;
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+      v = now + kSingleStep;
+      break;
+    case Qt::Key_PageDown:
+      v = now - kPageStep;
+      break;
+    case Qt::Key_PageUp:
+      v = now + kPageStep;
+      break;
+    case Qt::Key_Home:
+      v = kMinimum;
+      break;
+    case Qt::Key_End:
+      v = kMaximum;
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  UserValue(static_cast<std::int32_t>(std::clamp<std::int64_t>(v, kMinimum, kMaximum)));
+}
+
+void TKHFADER::focusInEvent(QFocusEvent* event) {
+  update();
+  QWidget::focusInEvent(event);
+}
+
+void TKHFADER::focusOutEvent(QFocusEvent* event) {
+  update();
+  QWidget::focusOutEvent(event);
 }
 
 }  // namespace controls

@@ -15,7 +15,16 @@
 // - A groove no wider than its knob has no travel: dragging keeps the value and calls no handler.
 // - Each paint composes groove and knob off screen and copies the result in one step; the control
 //   covers its whole area, so nothing flickers while the knob moves.
-// - Null pictures are ignored. Setting `Ground` sizes the control to the picture.
+// - Null pictures are ignored. Setting `Ground` sizes the control to the picture. A picture drawn
+//   for a higher pixel density (its device pixel ratio above 1) counts by its size in control
+//   pixels, so the same rules hold with sharper pictures.
+// - The keyboard: the fader takes focus (Tab or a click) and shows it with a dotted ring in
+//   `FocusColour`. Left/Down and Right/Up move the value by kSingleStep, Page Down/Page Up by
+//   kPageStep, Home and End go to 0 and 256; each key holds the value to 0 … 256 and calls
+//   `OnValueChanged`, like a drag. Other keys go on to the window.
+// - Screen readers see a slider named by the control's accessible name, with its value and the
+//   range 0 … 256 (controls/Accessible.h).
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -27,6 +36,11 @@ class TKHFADER : public QWidget {
  public:
   explicit TKHFADER(QWidget* parent = nullptr);
 
+  static constexpr std::int32_t kMinimum = 0;
+  static constexpr std::int32_t kMaximum = 256;
+  static constexpr std::int32_t kSingleStep = 8;  // one key press: a 32nd of the travel
+  static constexpr std::int32_t kPageStep = 32;   // Page Up/Down: one mark of the groove's scale
+
   using TNotifyEvent = std::function<void(TKHFADER* Sender)>;
 
   const QImage& Ground() const { return FGround; }
@@ -36,8 +50,13 @@ class TKHFADER : public QWidget {
   std::int32_t GetValue() const { return FValue; }
   void SetValue(std::int32_t value);
   bool Dragging() const { return FDragging; }
+  // The colour of the focus ring.
+  QColor FocusColour{0x3D, 0x41, 0x52};
 
   TNotifyEvent OnValueChanged;
+  // Stores a value the user chose (by a drag, a key or a screen reader): repaints, tells screen
+  // readers, then calls OnValueChanged.
+  void UserValue(std::int32_t v);
 
   // Where the knob's left edge is drawn for the current value, in control pixels.
   int KnobX() const;
@@ -50,6 +69,9 @@ class TKHFADER : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QImage FGround;

@@ -1,7 +1,9 @@
 // The image button: which picture shows while it is held, when a release clicks (the left
-// button's capture, other buttons only over it), that keys never click, and transparent drawing.
+// button's capture, other buttons only over it), the keys that click it only while it has focus,
+// its focus ring, what a screen reader sees, and transparent drawing.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QWidget>
 
@@ -88,17 +90,79 @@ TEST_F(Button, OtherButtonsClickOverItOnly) {
   EXPECT_FALSE(button->Pressed());
 }
 
-TEST_F(Button, KeysNeverClick) {
-  for (QWidget* target : {static_cast<QWidget*>(button), &top}) {
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) {
-      QTest::keyClick(target, key);
-      QTest::keyClick(window, key);
-    }
-  }
+TEST_F(Button, KeysClickOnlyWhileItHasFocus) {
+  // Without focus no key clicks, on the button or on its window.
+  button->clearFocus();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
+    QTest::keyClick(window, key);
   EXPECT_EQ(clicks, 0);
-  QTest::mouseClick(window, Qt::LeftButton, {}, At(5, 5));
-  EXPECT_FALSE(button->hasFocus());
-  EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
+  button->setFocus();
+  ASSERT_TRUE(button->hasFocus());
+  // Escape and other keys never click.
+  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_A, Qt::Key_Tab}) QTest::keyClick(window, key);
+  EXPECT_EQ(clicks, 0);
+  button->setFocus();
+  // Space is held like a mouse button: pressed while down, the click comes with its release.
+  const QImage down = button->Ground_on().convertToFormat(QImage::Format_RGB32);
+  QTest::keyPress(window, Qt::Key_Space);
+  EXPECT_TRUE(button->Pressed());
+  EXPECT_EQ(Shown(38, 2), down.pixel(38, 2));
+  EXPECT_EQ(clicks, 0);
+  QTest::keyRelease(window, Qt::Key_Space);
+  EXPECT_FALSE(button->Pressed());
+  EXPECT_EQ(clicks, 1);
+  QTest::keyClick(window, Qt::Key_Return);
+  QTest::keyClick(window, Qt::Key_Enter);
+  EXPECT_EQ(clicks, 3);
+  // Focus lost while Space is down: the button comes up without a click.
+  QTest::keyPress(window, Qt::Key_Space);
+  button->clearFocus();
+  EXPECT_FALSE(button->Pressed());
+  QTest::keyRelease(window, Qt::Key_Space);
+  EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(Button, FocusShowsARingInsideTheFace) {
+  button->clearFocus();
+  const QImage before = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  button->setFocus();
+  const QImage focused = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int ring = 0;
+  for (int x = 5; x < 71; ++x) ring += focused.pixel(x, 4) == QColor(0x3D, 0x41, 0x52).rgb();
+  EXPECT_GT(ring, 20) << "a dotted line along the top of the face";
+  // The rounded outline and the corners are the picture's own.
+  EXPECT_EQ(focused.pixel(0, 0), before.pixel(0, 0));
+  EXPECT_EQ(focused.pixel(38, 0), before.pixel(38, 0));
+  button->clearFocus();
+  EXPECT_EQ(button->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
+}
+
+TEST_F(Button, AScreenReaderSeesAPushButtonWithItsCaption) {
+  button->setAccessibleName(QStringLiteral("OK"));
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::Button);
+  EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("OK"));
+  EXPECT_TRUE(iface->state().focusable);
+  QAccessibleActionInterface* actions = iface->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Button, PicturesForTwiceThePixelsCountByTheirControlSize) {
+  QImage up = button->Ground_off().scaled(152, 52);
+  up.setDevicePixelRatio(2);
+  QImage down = button->Ground_on().scaled(152, 52);
+  down.setDevicePixelRatio(2);
+  button->SetGround_on(down);
+  button->SetGround_off(up);
+  EXPECT_EQ(button->size(), QSize(76, 26));
+  // Drawn whole into the 76 × 26 control.
+  const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shot.pixel(38, 13), up.convertToFormat(QImage::Format_RGB32).pixel(76, 26));
 }
 
 TEST_F(Button, TransparentDrawingShowsTheBackgroundWhereTheKeyColourIs) {

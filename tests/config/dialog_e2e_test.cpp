@@ -4,7 +4,9 @@
 // above window ID, a stop signal ends it without writing, a channel picked on the "RSS News" page
 // (from a directory on a local server) is what OK stores, and without a display it says so and ends.
 #include <gtest/gtest.h>
-// After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
+
+#include <QImage>
+// After GoogleTest and the toolkit: Xlib's macros (None, Bool ...) would clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <jpeglib.h>
@@ -98,7 +100,11 @@ class DialogEndToEnd : public TempHive {
                                                                         {"XDG_CONFIG_HOME", config_.string()},
                                                                         {"QT_QPA_PLATFORM", std::nullopt},
                                                                         {"QT_SCALE_FACTOR", scale},
-                                                                        {"SORVANTA_MESSAGEBOX", "stderr"}});
+                                                                        {"SORVANTA_MESSAGEBOX", "stderr"},
+                                                                        {"LANG", "C.UTF-8"},
+                                                                        {"LANGUAGE", std::nullopt},
+                                                                        {"LC_ALL", std::nullopt},
+                                                                        {"LC_MESSAGES", std::nullopt}});
   }
 
   Picture Shot(::Window w) {
@@ -247,6 +253,65 @@ TEST_F(DialogEndToEnd, OkWritesTheSettingsAndEnds) {
   EXPECT_EQ(v, 200);
 }
 
+// From opening, Tab alone walks the tab bar, the five boxes of the group and the two faders to OK;
+// Space presses it.
+TEST_F(DialogEndToEnd, TabAloneReachesOkAndSpacePressesIt) {
+  ASSERT_TRUE(x_.Ok());
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  WaitForDrawn(*window);
+  // The dialog gets the keyboard focus (no window manager gives it here), so it shows whose it is.
+  Xdotool("windowfocus --sync " + std::to_string(*window));
+  std::this_thread::sleep_for(300ms);
+  // tab bar -> transparency, time, weather, news, proxy -> brightness, volume -> OK
+  Xdotool("key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab");
+  std::this_thread::sleep_for(300ms);
+  // OK has focus: its ring is drawn inside the face, over the released picture.
+  const Picture shot = Shot(*window);
+  ASSERT_EQ(shot.w, kW);
+  EXPECT_FALSE(Matches(shot, Bmp("ButtonOKUp"), 442, 539, 76)) << "no focus ring on OK";
+  EXPECT_TRUE(Matches(shot, Bmp("ButtonCancelUp"), 20, 539, 76));
+  SavePpm(shot, fs::current_path() / "dialog_keyboard_focus_on_ok.ppm");
+  Xdotool("key space");
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  // The first run's defaults, written again by OK.
+  std::int32_t v = -1;
+  ASSERT_TRUE(settings::ReadRKey(kKey, "Brightness", v));
+  EXPECT_EQ(v, 256);
+  ASSERT_TRUE(settings::ReadRKey(kKey, "ShowBlack", v));
+  EXPECT_EQ(v, 0);
+}
+
+// The faders take the arrow keys, Page Up/Down and Home/End; what OK stores follows them.
+TEST_F(DialogEndToEnd, TheFadersMoveWithTheKeysAndOkStoresTheirValues) {
+  ASSERT_TRUE(x_.Ok());
+  settings::Values stored;
+  stored.Brightness = 100;
+  stored.SoundVolume = 100;
+  ASSERT_TRUE(settings::Save(kKey, stored));
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  WaitForDrawn(*window);
+  Xdotool("mousemove --window " + std::to_string(*window) + " 100 40");
+  std::this_thread::sleep_for(300ms);
+  // To the brightness fader: two steps right, one page down; then the volume fader: End, Left.
+  Xdotool("key --delay 80 Tab Tab Tab Tab Tab Tab Right Right Next Tab End Left Tab");
+  std::this_thread::sleep_for(300ms);
+  Xdotool("key Return");
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  std::int32_t v = -1;
+  ASSERT_TRUE(settings::ReadRKey(kKey, "Brightness", v));
+  EXPECT_EQ(v, 100 + 8 + 8 - 32);
+  ASSERT_TRUE(settings::ReadRKey(kKey, "SoundVolume", v));
+  EXPECT_EQ(v, 256 - 8);
+}
+
 TEST_F(DialogEndToEnd, TheCloseBoxWritesNothing) {
   ASSERT_TRUE(x_.Ok());
   settings::Values stored;
@@ -315,6 +380,61 @@ TEST_F(DialogEndToEnd, AtTwiceTheScaleItIsTwiceTheSize) {
   EXPECT_GE(ry, 0);
   x_.SendDeleteWindow(*window);
   EXPECT_EQ(dialog->Wait(20s).exitCode, 0);
+}
+
+// Above a scale factor of 1 the pictures drawn at twice the size are used: the buttons on the
+// screen are those pictures pixel for pixel, not the small ones doubled. On a screen large enough
+// for the whole dialog.
+TEST_F(DialogEndToEnd, AtTwiceTheScaleThePicturesAreTheSharpOnes) {
+  testsupport::XServer big{"2560x1600x24"};
+  ASSERT_TRUE(big.Ok());
+  testsupport::Child dialog({SORVANTA_EXE, "/c"}, {{"DISPLAY", big.Name()},
+                                                   {"XDG_CONFIG_HOME", config_.string()},
+                                                   {"QT_QPA_PLATFORM", std::nullopt},
+                                                   {"QT_SCALE_FACTOR", "2"},
+                                                   {"SORVANTA_MESSAGEBOX", "stderr"},
+                                                   {"LANG", "C.UTF-8"},
+                                                   {"LANGUAGE", std::nullopt},
+                                                   {"LC_ALL", std::nullopt},
+                                                   {"LC_MESSAGES", std::nullopt}});
+  const auto window = big.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog.Wait(1s).err;
+  const auto decode = [](const char* name) {
+    const auto bytes = assets::Find(name);
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()))
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage ok = decode("ButtonOKUp@2x"), cancel = decode("ButtonCancelUp@2x"),
+               small = decode("ButtonOKUp");
+  ASSERT_EQ(ok.size(), QSize(152, 52));
+  const int w = 2 * kW, h = 2 * kH;
+  const auto shows = [](const Picture& shot, const QImage& part, int x, int y) {
+    for (int py = 0; py < part.height(); ++py)
+      for (int px = 0; px < part.width(); ++px)
+        if (shot.At(x + px, y + py) != (part.pixel(px, py) & 0xFFFFFF)) return false;
+    return true;
+  };
+  Picture shot;
+  for (const auto end = Clock::now() + 20s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
+    shot = {};
+    XImage* image = XGetImage(big.Display(), *window, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!image) continue;
+    shot.w = w;
+    shot.h = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) shot.px.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    if (shows(shot, ok, 2 * 442, 2 * 539)) break;
+  }
+  ASSERT_EQ(shot.w, w);
+  SavePpm(shot, fs::current_path() / "dialog_scale2_screenshot.ppm");
+  std::printf("screenshot: %s\n", (fs::current_path() / "dialog_scale2_screenshot.ppm").c_str());
+  EXPECT_TRUE(shows(shot, ok, 2 * 442, 2 * 539));
+  EXPECT_TRUE(shows(shot, cancel, 2 * 20, 2 * 539));
+  // Not the small picture doubled: somewhere along the caption and the rounded edge they differ.
+  EXPECT_FALSE(shows(shot, small.scaled(152, 52), 2 * 442, 2 * 539));
+  big.SendDeleteWindow(*window);
+  EXPECT_EQ(dialog.Wait(20s).exitCode, 0);
 }
 
 TEST_F(DialogEndToEnd, AStopSignalEndsItWithoutWriting) {

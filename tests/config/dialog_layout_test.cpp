@@ -180,9 +180,46 @@ TEST_F(Layout, TheTabOrderFollowsTheGroup) {
                                           form->CheckBox2news,   form->CheckBox1Proxy, form->Edit1ProxyServer,
                                           form->Edit2Port};
   EXPECT_EQ(chain, expected);
-  for (QWidget* none : {static_cast<QWidget*>(form->FD_BRIGHT), static_cast<QWidget*>(form->FD_SOUND),
-                        static_cast<QWidget*>(form->BTOK), static_cast<QWidget*>(form->BTCancel)})
-    EXPECT_EQ(none->focusPolicy(), Qt::NoFocus);
+}
+
+// On each page, Tab from the tab bar visits that page's controls in their order, then the two
+// faders (on the first page), then OK and Cancel and the "More screensavers" link, and comes back
+// to the tab bar.
+TEST_F(Layout, TabVisitsEveryPageThenTheFadersAndTheButtons) {
+  ShowForInput(*form);
+  const auto stops = [&] {
+    std::vector<QWidget*> seen;
+    QWidget* w = form->PageControl1->focusProxy() ? form->PageControl1->focusProxy() : form->PageControl1;
+    for (int i = 0; i < 30; ++i) {
+      do w = w->nextInFocusChain();
+      while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled());
+      if (w == form->PageControl1 || w == form->PageControl1->focusProxy() ||
+          w->parentWidget() == form->PageControl1)
+        break;
+      seen.push_back(w);
+    }
+    return seen;
+  };
+  const struct {
+    QWidget* page;
+    std::vector<QWidget*> order;
+  } cases[] = {
+      {form->TabSheet1,
+       {form->CheckBox1transp, form->CheckBox2time, form->CheckBox2weather, form->CheckBox2news,
+        form->CheckBox1Proxy, form->FD_BRIGHT, form->FD_SOUND, form->BTOK, form->BTCancel, form->Label5}},
+      {form->TabSheet2,
+       {form->ComboBox1Country, form->ComboBox1City, form->ComboBox1Units, form->BTOK, form->BTCancel,
+        form->Label5}},
+      {form->TabSheet3,
+       {form->UrlNews, form->ComboBox1Category, form->ComboBox2TitleNews, form->BTOK, form->BTCancel,
+        form->Label5}},
+      {form->TabSheet4, {form->Edit1ProxyServer, form->Edit2Port, form->BTOK, form->BTCancel, form->Label5}},
+  };
+  for (const auto& c : cases) {
+    form->FDirectoryPending = false;  // the news page loads nothing here
+    form->PageControl1->setCurrentWidget(c.page);
+    EXPECT_EQ(stops(), c.order) << c.page->accessibleName().toStdString();
+  }
 }
 
 TEST_F(Layout, ThePicturesAreBuiltIn) {

@@ -407,6 +407,30 @@ TEST_F(Dialog, EnterAndEscapePressNeitherButton) {
   EXPECT_TRUE(writes.empty());
 }
 
+TEST_F(Dialog, AltOPressesOkAndAltCCancel) {
+  Store(settings::Values{});
+  {
+    TForm2 form(nullptr, Recorded());
+    QWindow* window = ShowForInput(form);
+    form.CheckBox2news->setFocus();
+    QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(writes.empty());
+  }
+  {
+    TForm2 form(nullptr, Recorded());
+    QWindow* window = ShowForInput(form);
+    form.CheckBox2news->setChecked(true);
+    form.FD_SOUND->setFocus();
+    QTest::keyClick(window, Qt::Key_Left);
+    QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Confirmed());
+  }
+  EXPECT_EQ(Int("ShowNews"), 1);
+  EXPECT_EQ(Int("SoundVolume"), settings::Values{}.SoundVolume - 8);
+}
+
 TEST_F(Dialog, ARefusedWriteIsShownAndTheDialogStaysOpen) {
   Store(settings::Values{});
   TForm2 form(nullptr, Recorded());
@@ -467,6 +491,17 @@ TEST_F(Dialog, MoreScreensaversOpensTheMakersPage) {
   QTest::mouseClick(window, Qt::RightButton, {}, on);                    // not a click
   QTest::mousePress(window, Qt::LeftButton, {}, on);                     // pressed on it,
   QTest::mouseRelease(window, Qt::LeftButton, {}, on + QPoint(0, 300));  // released elsewhere
+  ASSERT_EQ(opened.size(), 1u);
+  // From the keyboard: Tab reaches it after Cancel; Enter or Space opens the page.
+  form.BTCancel->setFocus();
+  ASSERT_EQ(form.focusWidget(), form.BTCancel);
+  QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_EQ(form.focusWidget(), form.Label5);
+  QTest::keyClick(window, Qt::Key_Return);
+  QTest::keyClick(window, Qt::Key_Space);
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_EQ(opened.size(), 3u);
+  opened.resize(1);
   shell::SetOpener({});
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].first, "open");

@@ -3,6 +3,7 @@
 // path on the offscreen platform with the dialog's own pictures (groove 199 × 24, knob 34 × 16).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QWidget>
 
@@ -84,6 +85,7 @@ TEST_F(Fader, TheKnobIsDrawnWhereTheValuePutsItAndCutOffAtTheEdge) {
   const QImage knob = config::BuiltInPicture("FaderKnob").convertToFormat(QImage::Format_RGB32);
   const QImage groove = config::BuiltInPicture("FaderGround").convertToFormat(QImage::Format_RGB32);
   const QRgb key = knob.pixel(0, knob.height() - 1);
+  fader->clearFocus();  // the focus ring is another test's
   for (std::int32_t value : {128, 300, -10}) {
     fader->SetValue(value);
     const QImage shot = fader->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -160,6 +162,89 @@ TEST_F(Fader, AnotherGrooveResizesItAndNullPicturesAreIgnored) {
   EXPECT_EQ(fader->size(), QSize(250, 30));
   EXPECT_EQ(fader->Ground().size(), QSize(250, 30));
   EXPECT_EQ(fader->Knob().size(), QSize(34, 16));
+}
+
+TEST_F(Fader, KeysMoveItInItsStepsLikeADrag) {
+  const struct {
+    std::int32_t from;
+    Qt::Key key;
+    std::int32_t to;
+  } cases[] = {
+      {128, Qt::Key_Right, 136}, {128, Qt::Key_Up, 136},     {128, Qt::Key_Left, 120},
+      {128, Qt::Key_Down, 120},  {128, Qt::Key_PageUp, 160}, {128, Qt::Key_PageDown, 96},
+      {128, Qt::Key_Home, 0},    {128, Qt::Key_End, 256},    {252, Qt::Key_Right, 256},
+      {4, Qt::Key_Left, 0},      {250, Qt::Key_PageUp, 256}, {20, Qt::Key_PageDown, 0},
+      {256, Qt::Key_Right, 256},  // at the end: the handler still hears the key, as with a drag
+      {300, Qt::Key_Left, 248},   // a stored value past the range is brought into it
+      {-10, Qt::Key_Right, 8},
+  };
+  fader->setFocus();
+  ASSERT_TRUE(fader->hasFocus());
+  int expectedCalls = 0;
+  for (const auto& c : cases) {
+    fader->SetValue(c.from);
+    QTest::keyClick(window, c.key);
+    EXPECT_EQ(fader->GetValue(), c.to) << c.from << " key " << c.key;
+    EXPECT_EQ(calls, ++expectedCalls) << c.from << " key " << c.key;
+  }
+  // Other keys leave it alone.
+  fader->SetValue(77);
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_A}) QTest::keyClick(window, key);
+  EXPECT_EQ(fader->GetValue(), 77);
+  EXPECT_EQ(calls, expectedCalls);
+}
+
+TEST_F(Fader, FocusShowsARingAndTabReachesIt) {
+  fader->SetValue(128);
+  fader->clearFocus();
+  const QImage before = fader->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(fader->focusPolicy(), Qt::StrongFocus);
+  fader->setFocus();
+  const QImage focused = fader->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int ring = 0;
+  for (int x = 0; x < 199; ++x) ring += focused.pixel(x, 0) == QColor(0x3D, 0x41, 0x52).rgb();
+  EXPECT_GT(ring, 60) << "a dotted ring along the top edge";
+  EXPECT_EQ(focused.pixel(100, 11), before.pixel(100, 11)) << "the ring leaves the groove alone";
+  fader->clearFocus();
+  EXPECT_EQ(fader->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
+}
+
+TEST_F(Fader, AScreenReaderSeesASliderWithItsValueAndRange) {
+  fader->setAccessibleName(QStringLiteral("Video Brightness"));
+  fader->SetValue(200);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(fader);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::Slider);
+  EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Video Brightness"));
+  EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("200"));
+  QAccessibleValueInterface* value = iface->valueInterface();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->currentValue().toInt(), 200);
+  EXPECT_EQ(value->minimumValue().toInt(), 0);
+  EXPECT_EQ(value->maximumValue().toInt(), 256);
+  EXPECT_EQ(value->minimumStepSize().toInt(), 8);
+  EXPECT_TRUE(iface->state().focusable);
+  // A value set by the reader is the user's choice: held to the range, the handler hears it.
+  value->setCurrentValue(999);
+  EXPECT_EQ(fader->GetValue(), 256);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Fader, APictureForTwiceThePixelsCountsByItsControlSize) {
+  QImage ground = config::BuiltInPicture("FaderGround").scaled(398, 48);
+  ground.setDevicePixelRatio(2);
+  QImage knob = config::BuiltInPicture("FaderKnob").scaled(68, 32);
+  knob.setDevicePixelRatio(2);
+  fader->SetGround(ground);
+  fader->SetKnob(knob);
+  EXPECT_EQ(fader->size(), QSize(199, 24));
+  fader->SetValue(256);
+  EXPECT_EQ(fader->KnobX(), 165);
+  EXPECT_EQ(fader->KnobY(), 3);
+  QTest::mousePress(window, Qt::LeftButton, {}, At(60));
+  QTest::mouseMove(window, At(100));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, At(100));
+  EXPECT_EQ(fader->GetValue(), 128);
 }
 
 TEST_F(Fader, ThePicturesAreCopiesOfTheCallers) {

@@ -51,7 +51,7 @@ TEST_F(Install, IntoADestdirLaysOutExactlyTheHostsFiles) {
   for (const auto& entry : fs::recursive_directory_iterator(dir_))
     if (!entry.is_directory() || entry.is_symlink())
       files.insert(entry.path().lexically_relative(dir_).string());
-  const std::set<std::string> expected{
+  std::set<std::string> expected{
       "usr/local/bin/sorvanta",
       "usr/local/libexec/sorvanta/sorvanta-settings",
       "usr/local/libexec/xscreensaver/sorvanta",
@@ -62,7 +62,18 @@ TEST_F(Install, IntoADestdirLaysOutExactlyTheHostsFiles) {
       "usr/local/share/doc/sorvanta/copyright",
       "usr/local/share/doc/sorvanta/changelog.gz",
   };
+  // The program's message catalogs, one per language.
+  for (const char* language : {"de", "es", "fr", "it", "ja", "pl", "pt_BR", "ru", "zh_CN"})
+    expected.insert(std::string("usr/local/share/locale/") + language + "/LC_MESSAGES/sorvanta.mo");
   EXPECT_EQ(files, expected);
+  // The installed program finds them from its own folder.
+  const testsupport::ChildResult german =
+      testsupport::Child({(root / "bin/sorvanta").string(), "--bogus"}, {{"LANG", "de_DE.UTF-8"},
+                                                                         {"LANGUAGE", std::nullopt},
+                                                                         {"LC_ALL", std::nullopt},
+                                                                         {"LC_MESSAGES", std::nullopt}})
+          .Wait();
+  EXPECT_EQ(german.err, "sorvanta: unbekannte Option '--bogus' (siehe sorvanta --help)\n");
 
   // The hosts' program is a relative link to the installed program, so the tree can move.
   const fs::path link = root / "libexec/xscreensaver/sorvanta";

@@ -175,9 +175,40 @@ TEST_F(MainWithHosts, HostsWindowOptionsAndTheEnvironmentRunTheShowInTheirWindow
   }
 }
 
+// The program's own messages follow the session's language (LC_MESSAGES from LANG here, the
+// catalogs beside the program in the build tree); English stays byte for byte where there is none.
+TEST(Program, ItsMessagesSpeakTheSessionsLanguage) {
+  const struct {
+    const char* lang;
+    const char* unknown;
+    const char* noDisplay;
+  } cases[] = {
+      {"de_DE.UTF-8", "sorvanta: unbekannte Option '--bogus' (siehe sorvanta --help)\n", "keine Anzeige"},
+      {"zh_CN.UTF-8", "sorvanta：未知选项“--bogus”（参见 sorvanta --help）\n", "没有可显示的屏幕"},
+      {"ko_KR.UTF-8", "sorvanta: unknown option '--bogus' (see sorvanta --help)\n", "no display"},
+      {"C.UTF-8", "sorvanta: unknown option '--bogus' (see sorvanta --help)\n", "no display"},
+  };
+  for (const auto& c : cases) {
+    const testsupport::EnvChanges env{{"DISPLAY", std::nullopt},
+                                      {"XSCREENSAVER_WINDOW", std::nullopt},
+                                      {"LANG", c.lang},
+                                      {"LANGUAGE", std::nullopt},
+                                      {"LC_ALL", std::nullopt},
+                                      {"LC_MESSAGES", std::nullopt},
+                                      {"WAYLAND_DISPLAY", std::nullopt}};
+    const auto bogus = RunSorvanta({"--bogus"}, env);
+    EXPECT_EQ(bogus.exitCode, 2) << c.lang;
+    EXPECT_EQ(bogus.err, c.unknown) << c.lang;
+    const auto show = RunSorvanta({"/s"}, env);
+    EXPECT_THAT(show.err, HasSubstr(c.noDisplay)) << c.lang;
+  }
+}
+
 // The built program itself.
 TEST(Program, HelpVersionAndUnknownOptions) {
-  const testsupport::EnvChanges env{{"DISPLAY", std::nullopt}, {"XSCREENSAVER_WINDOW", std::nullopt}};
+  const testsupport::EnvChanges env{{"DISPLAY", std::nullopt}, {"XSCREENSAVER_WINDOW", std::nullopt},
+                                    {"LANG", "C.UTF-8"},       {"LANGUAGE", std::nullopt},
+                                    {"LC_ALL", std::nullopt},  {"LC_MESSAGES", std::nullopt}};
   const auto help = RunSorvanta({"--help"}, env);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.err, "");
