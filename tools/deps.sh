@@ -3,10 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config g++
-  libsdl2-dev libfreetype-dev libjpeg62-turbo-dev libgif-dev libasound2-dev libx11-dev libxinerama-dev libxrandr-dev
+  libsdl2-dev libfreetype-dev libjpeg62-turbo-dev libgif-dev libx11-dev libxinerama-dev libxrandr-dev
+  libxss-dev libxext-dev
   libtomlplusplus-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils xscreensaver mate-screensaver dbus imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils desktop-file-utils xscreensaver mate-screensaver dbus imagemagick
   qt6-base-dev libcurl4-openssl-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   nlohmann-json3-dev libcpp-httplib-dev ca-certificates openssl
   clang libclang-rt-14-dev clang-format
