@@ -2,10 +2,10 @@
 # the gadgets switched as $2 says ("all" or "none"). The feeds point at a closed local port, so the
 # gadgets show their start texts and no benchmark waits on the network.
 write_settings() {
-  local on=0 key="$1/sorvanta-registry/HKEY_CURRENT_USER/SOFTWARE/Korvane Software"
+  local on=0 key="$1/sorvanta"
   [ "$2" = all ] && on=1
   mkdir -p "$key"
-  cat >"$key/Sorvanta.toml" <<TOML
+  cat >"$key/sorvanta.toml" <<TOML
 Brightness = 256
 Port = ''
 Proxy = ''
