@@ -302,6 +302,42 @@ TEST_F(HackTest, SilentInAHostsWindowUnlessAskedForSound) {
   }
 }
 
+// sorvanta -window: the show in an ordinary window of the picture's shape, not full screen, which
+// follows its size, is not ended by the pointer, shows the frame rate with -fps, and ends with 0
+// when its close box is used.
+TEST_F(HackTest, TheShowInAnOrdinaryWindowThatTheCloseBoxEnds) {
+  testsupport::Child show({SORVANTA_EXE, "-window", "-fps"},
+                          {{"DISPLAY", x_.Name()},
+                           {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                           {"XDG_RUNTIME_DIR", (dir_ / "run").string()},
+                           {"XSCREENSAVER_WINDOW", std::nullopt},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
+  const auto window = x_.WaitForTopLevel("Sorvanta");
+  ASSERT_TRUE(window.has_value()) << "no window named Sorvanta";
+  ASSERT_TRUE(WaitForHearth(show, *window, "the ordinary window"));
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(x_.Display(), *window, &a));
+  EXPECT_EQ(a.width, 1024);  // the picture's own size fits on this 1280 × 1024 screen
+  EXPECT_EQ(a.height, 768);
+  // The frame rate: white text at the bottom left of the picture.
+  const Image shot = Grab(x_.Display(), *window);
+  int white = 0;
+  for (int y = 768 - 32; y < 768 - 10; ++y)
+    for (int x = 18; x < 200; ++x) white += shot.At(x, y) == 0xFFFFFF;
+  EXPECT_GT(white, 30) << "no frame rate shown";
+  // The user resizes it; the pointer moves over it.
+  XResizeWindow(x_.Display(), *window, 600, 300);
+  XSync(x_.Display(), False);
+  EXPECT_TRUE(WaitForHearth(show, *window, "600 × 300"));
+  Xdotool("mousemove 100 100");
+  Xdotool("mousemove 400 300");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(show.Running()) << "the pointer ended the show in an ordinary window";
+  x_.SendDeleteWindow(*window);
+  ExpectEnds(show, "the close box");
+}
+
 // While the X server's own screen saver has blanked the screen (xset s activate) the show draws
 // nothing: Xvfb blanks without covering, so its windows keep what was drawn last, and that stands
 // still. After xset s reset the flames move again, from where they were.
