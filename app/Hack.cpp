@@ -1,7 +1,8 @@
 // The show inside a screen-saver host's window. The host (XScreenSaver, xfce4- or mate-screensaver)
 // makes one window per monitor, holds the keyboard and the mouse itself, and ends its programs with
 // SIGTERM; so here the show draws into the window it was given, never ends on input, ends when the
-// host says so or destroys the window, and shares the crackle with the other monitors' Sorvantas.
+// host says so or destroys the window, is silent unless asked for sound (--sound), and then shares
+// the crackle with the other monitors' Sorvantas.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/vcl/Forms.h"
 #include "platform/x11/SightWatch.h"
 #include "scene/Unit1.h"
 
@@ -12,7 +13,9 @@ SightKeeper::SightKeeper(scene::TForm1& form, std::uint32_t window) : FForm(form
   if (display && *display) FWatch = x11::SightWatch::Open(window);
 }
 
-SightKeeper::~SightKeeper() = default;
+SightKeeper::~SightKeeper() {
+  vcl::Application().SetIdleWaitMs(kAwakeWaitMs);
+}
 
 void SightKeeper::Look() {
   if (!FWatch) return;
@@ -23,6 +26,7 @@ void SightKeeper::Look() {
   if (hidden == FHidden) return;
   FHidden = hidden;
   FForm.SetScreenHidden(hidden);
+  vcl::Application().SetIdleWaitMs(hidden ? kRestingWaitMs : kAwakeWaitMs);
 }
 
 }  // namespace app

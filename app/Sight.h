@@ -31,6 +31,9 @@ class SightKeeper {
  private:
   // Four looks a second: awake again well within a second, a round trip or two each.
   static constexpr std::chrono::milliseconds kInterval{250};
+  // While the show rests the message loop need not wake a hundred times a second: a tenth of a
+  // second still answers a host's SIGTERM at once and leaves the looks their pace.
+  static constexpr int kRestingWaitMs = 100, kAwakeWaitMs = 10;
   scene::TForm1& FForm;
   std::unique_ptr<x11::SightWatch> FWatch;
   std::chrono::steady_clock::time_point FNext{};
