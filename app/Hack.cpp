@@ -1,13 +1,16 @@
 // The show inside a screen-saver host's window. The host (XScreenSaver, xfce4- or mate-screensaver)
 // makes one window per monitor, holds the keyboard and the mouse itself, and ends its programs with
 // SIGTERM; so here the show draws into the window it was given, never ends on input, ends when the
-// host says so or destroys the window, and shares the crackle with the other monitors' Sorvantas.
+// host says so or destroys the window, is silent unless asked for sound (--sound), and then shares
+// the crackle with the other monitors' Sorvantas.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "app/LongOptions.h"
 #include "app/Modes.h"
+#include "app/Sight.h"
 #include "platform/mm/MMSystem.h"
 #include "platform/mm/SoundSeat.h"
 #include "platform/posix/Memory.h"
@@ -44,6 +47,8 @@ int RunHack(const HackTarget& target) {
   form->OnKeyPress = nullptr;
   form->OnKeyDown = nullptr;
   form->OnMouseMove = nullptr;
+  // A host's users expect silence unless they ask for the crackle (--sound).
+  form->SetSilent(!TheShowOptions().sound);
   app.MainForm = form.get();
   try {
     form->FormCreate(form.get());
@@ -51,16 +56,20 @@ int RunHack(const HackTarget& target) {
     // No message box over a screen saver: the host's log gets the reason.
     std::fprintf(stderr, "sorvanta: %s\n", e.what());
   }
+  form->Kss1->SetshowFPS(TheShowOptions().fps);
   posix::GiveFreedMemoryBack();  // the set-up's decoded pictures are gone
   // The host's window never has the focus; that must not pause the frames as it does the show's.
   app.OnDeactivate = nullptr;
   app.OnActivate = nullptr;
 
+  // Nothing is drawn while the screen sleeps or the host's window is covered or unmapped.
+  SightKeeper sight(*form, target.root ? 0 : target.window);
   auto next = std::chrono::steady_clock::now();
   int watches = 0;
   bool closing = false;
   app.OnIdle = [&](vcl::TObject*, bool& done) {
     done = true;
+    if (!closing) sight.Look();
     const auto now = std::chrono::steady_clock::now();
     if (closing || now < next) return;
     next = now + kWatchInterval;

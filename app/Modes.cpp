@@ -51,23 +51,31 @@ int Main(int argc, char** argv) {
 }
 
 int Main(int argc, char** argv, const ModeRunners& modes) {
-  const std::string first = argc > 1 && argv[1] ? argv[1] : "";
-  if (IsLongOption(first) || FindLongOption(first)) {
-    std::vector<std::string_view> args;
-    for (int i = 1; i < argc && argv[i]; ++i) args.emplace_back(argv[i]);
-    return RunLongOption(LongOptionCall{args, modes});
-  }
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc && argv[i]; ++i) args.emplace_back(argv[i]);
+  const std::string_view first = args.empty() ? std::string_view() : args.front();
+  if (IsLongOption(first) || FindLongOption(first)) return RunLongOption(LongOptionCall{args, modes});
+  TheShowOptions() = ShowOptions{};
+  return RunModes(args, modes);
+}
+
+int RunModes(const std::vector<std::string_view>& args, const ModeRunners& modes) {
+  const std::string first(args.empty() ? std::string_view() : args[0]);
+  const std::string second(args.size() > 1 ? args[1] : std::string_view());
   try {
-    auto handle = [&] { return vcl::StrToInt(argc > 2 && argv[2] ? argv[2] : ""); };
+    auto handle = [&] { return vcl::StrToInt(second); };
     switch (ChooseMode(first)) {
       case Mode::Show: {
-        // A screen-saver host that names its window only in the environment.
-        const HackRequest request = ReadHackRequest({}, std::getenv("XSCREENSAVER_WINDOW"), false);
-        if (!request.error.empty()) {
-          std::fprintf(stderr, "%s\n", request.error.c_str());
-          return 2;
+        // A screen-saver host that names its window only in the environment (an ordinary window
+        // asked for on the command line wins).
+        if (!TheShowOptions().window) {
+          const HackRequest request = ReadHackRequest({}, std::getenv("XSCREENSAVER_WINDOW"), false);
+          if (!request.error.empty()) {
+            std::fprintf(stderr, "%s\n", request.error.c_str());
+            return 2;
+          }
+          if (request.target) return modes.hack(*request.target);
         }
-        if (request.target) return modes.hack(*request.target);
         modes.show();
         break;
       }
@@ -75,7 +83,7 @@ int Main(int argc, char** argv, const ModeRunners& modes) {
         modes.preview(handle());
         break;
       case Mode::Configuration:
-        modes.configuration(ConfigurationOwner(first, argc > 2 && argv[2] ? argv[2] : ""));
+        modes.configuration(ConfigurationOwner(first, second));
         break;
       case Mode::PasswordChange:
         modes.passwordChange(handle());

@@ -32,14 +32,16 @@ struct ModeRunners {
 // The program's own modes.
 ModeRunners StandardModes();
 
-// The whole entry point. A first argument that begins with "--" (or is a host's "-root" or
-// "-window-id") is a long option (LongOptions.h), whose exit code is returned. Otherwise one mode
-// runs inside the one error handler, which shows any error with the application's standard error
-// display, and 0 is returned; the show runs in the host's window when XSCREENSAVER_WINDOW names one.
+// The whole entry point. A first argument that begins with "--" (or is one of the hacks' one-dash
+// switches: "-root", "-fps", "-h" …) starts the options (LongOptions.h), whose exit code is
+// returned. Otherwise one mode runs inside the one error handler, which shows any error with the
+// application's standard error display, and 0 is returned; the show runs in the host's window when
+// XSCREENSAVER_WINDOW names one.
 int Main(int argc, char** argv);
 int Main(int argc, char** argv, const ModeRunners& modes);
 
-// Show mode: the full-screen hearth until the scene form closes (app/Show.cpp).
+// Show mode: the full-screen hearth until the scene form closes (app/Show.cpp); with --window in
+// an ordinary window, with --fps with the frame rate.
 void RunShow();
 // The show inside a host's window (app/Hack.cpp): returns 0 when it ended (SIGTERM, the window
 // destroyed), 1 when there is no display or no such window.

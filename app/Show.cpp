@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/LongOptions.h"
 #include "app/Modes.h"
+#include "app/Sight.h"
 #include "platform/locale/Messages.h"
 #include "platform/posix/Memory.h"
 #include "platform/sdl/Video.h"
@@ -18,7 +20,8 @@ namespace app {
 void RunShow() {
   vcl::TApplication& app = vcl::Application();
   app.Initialize();
-  if (!sdl::InstallWindowSystem()) {
+  const ShowOptions& options = TheShowOptions();
+  if (!sdl::InstallWindowSystem(options.window)) {
     std::fputs(
         locale::Tr(
             "sorvanta: no display to show on (DISPLAY is not set, or its X server cannot be reached)\n"),
@@ -45,10 +48,27 @@ void RunShow() {
     // The set-up ends at the failing step; the form stays an ordinary window.
     app.ShowException(e);
   }
+  form->Kss1->SetshowFPS(options.fps);
+  if (options.window) {
+    // A window among others: the pointer is the user's to move (to the close box, say), and the
+    // focus elsewhere does not stop the fire. Escape, F2, F3 and the close box end it.
+    form->OnMouseMove = nullptr;
+    app.OnDeactivate = nullptr;
+    app.OnActivate = nullptr;
+  }
   posix::GiveFreedMemoryBack();  // the set-up's decoded pictures are gone
   sdl::MarkStats();
   form->Show();
+  // Nothing is drawn while the screen sleeps or the window is covered (the engine's idle hook is
+  // not used by the show, so the loop's idle time is ours).
+  SightKeeper sight(*form,
+                    form->HandleAllocated() ? static_cast<std::uint32_t>(form->Handle()->XWindowId()) : 0);
+  app.OnIdle = [&](vcl::TObject*, bool& done) {
+    done = true;
+    sight.Look();
+  };
   app.Run();
+  app.OnIdle = nullptr;
   // The window system may have closed the form: everything stops the same way.
   form->ExitSaver();
   if (std::getenv("SORVANTA_STATS")) {

@@ -84,7 +84,9 @@ void TKss::SetEnabled(bool Value) {
   const std::int32_t shown = std::clamp<std::int32_t>(stored, 0, 256);
   if (shown != 256) SetRGB(shown);
   FSettings.Brightness = stored;
-  SetMasterMixVolume(static_cast<std::uint32_t>(FSettings.SoundVolume));
+  // Likewise the volume: a hand-edited level past either end is that end (a negative one would
+  // otherwise wrap round to the loudest).
+  SetMasterMixVolume(static_cast<std::uint32_t>(std::clamp<std::int32_t>(FSettings.SoundVolume, 0, 256)));
 }
 
 void TKss::OpenDirectDraw() {

@@ -59,6 +59,11 @@ class TKss : public vcl::TPanel {
   bool UseIdle() const { return FUseIdle; }
   void SetUseIdle(bool Value) { FUseIdle = Value; }
   void StopIdle(bool Value);
+  // The screen cannot be seen (blanked, powered down, the window covered or unmapped): the timer
+  // stops ticking, so no frame is drawn or sent, and starts again when it can, the frames going on
+  // from where they were. TimerEnabled keeps saying what was asked for. Main thread.
+  void SetScreenHidden(bool Hidden);
+  bool ScreenHidden() const { return FScreenHidden; }
   void GameLoop(vcl::TObject* Sender, bool& Done);
   void TimerTick();
   void ClearBackSurface();
@@ -119,6 +124,8 @@ class TKss : public vcl::TPanel {
   std::int32_t GetUseProxy() const { return FSettings.UseProxy; }
   std::int32_t SoundVolume() const { return FSettings.SoundVolume; }
   void SetVolume(std::int32_t Value) { FSettings.SoundVolume = Value; }
+  // The volume of the show's own sound from a level 0 … 256 (its mixer value over 65535); the
+  // system's mixer, every program's volume on Linux, is left alone. True when set.
   bool SetMasterMixVolume(std::uint32_t Level);
 
   // What the sprites read from their parent engine.
@@ -161,6 +168,7 @@ class TKss : public vcl::TPanel {
   std::atomic<std::int32_t> FTimerDelay{40};
   std::atomic<bool> FUseIdle{true};
   std::uint32_t FTimerID = 0;  // main thread only
+  bool FScreenHidden = false;  // main thread only
   std::atomic<std::int32_t> FBigTickPeriod{500};
   std::int32_t FBigTickCount = 0;  // frame thread only
   std::atomic<bool> FBigTick{false};

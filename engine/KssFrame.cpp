@@ -84,9 +84,26 @@ void TKss::SetTimerEnabled(bool Value) {
   }
   if (!FEnabled) return;
   FTimerEnabled = true;
+  if (FScreenHidden) return;  // it ticks once the screen can be seen again
   FTimerID = mm::timeSetEvent(static_cast<std::uint32_t>(FTimerDelay.load()), 0, &TKss::TimerCallback,
                               reinterpret_cast<std::uintptr_t>(this), mm::TIME_PERIODIC);
   // No timer could be started: say so, and let a later call try again.
+  if (FTimerID == 0) FTimerEnabled = false;
+}
+
+void TKss::SetScreenHidden(bool Hidden) {
+  if (Hidden == FScreenHidden) return;
+  FScreenHidden = Hidden;
+  if (Hidden) {
+    if (FTimerID != 0) {
+      mm::timeKillEvent(FTimerID);  // waits for a running tick
+      FTimerID = 0;
+    }
+    return;
+  }
+  if (!FTimerEnabled || FTimerID != 0) return;
+  FTimerID = mm::timeSetEvent(static_cast<std::uint32_t>(FTimerDelay.load()), 0, &TKss::TimerCallback,
+                              reinterpret_cast<std::uintptr_t>(this), mm::TIME_PERIODIC);
   if (FTimerID == 0) FTimerEnabled = false;
 }
 

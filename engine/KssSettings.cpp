@@ -1,5 +1,5 @@
 // The engine's settings: the key named by BrandName and SSName, its twelve values in the engine's
-// fields, and the master volume.
+// fields, and the volume of the show's own sound.
 #include "engine/Kss.h"
 #include "platform/mm/MMSystem.h"
 #include "settings/Settings.h"
@@ -29,7 +29,8 @@ void TKss::SetRegistry() {
 }
 
 bool TKss::SetMasterMixVolume(std::uint32_t Level) {
-  return mm::SetMasterVolume(settings::MixerValue(Level));
+  mm::SetSoundVolume(settings::MixerValue(Level));
+  return true;
 }
 
 }  // namespace engine

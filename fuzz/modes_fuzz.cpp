@@ -1,8 +1,8 @@
 // libFuzzer target: the mode table and its arguments. The input is split at NUL bytes into up to
-// four arguments and handed to the entry point with runners that only record; the long options
-// are checked too. Whatever the arguments, the entry point runs at most one mode, returns 0 for a
-// mode (2 for an unknown long option or a bad host window) and shows a bad window handle as an
-// error, never crashing.
+// four arguments and handed to the entry point with runners that only record; the options are
+// checked too. Whatever the arguments, the entry point runs at most one mode, returns 0 for a
+// mode (2 for an unknown option, an option without its value or a bad host window) and shows a
+// bad window handle as an error, never crashing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,16 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string first = args.size() > 1 ? args[1] : "";
   const app::LongOption* option = app::FindLongOption(first);
   if (app::IsLongOption(first) || option) {
-    if (runs != 0 || hacks > 1) __builtin_trap();
-    const std::string_view name = option ? option->name : "";
-    const bool check = name == "--check-feeds";
-    if ((app::gCheckFeeds - before) != (check ? 1 : 0)) __builtin_trap();
-    if (name == "--root" || name == "--window-id") {
-      // The host's window runs the show once, or the request is refused with 2.
-      if (result != (hacks == 1 ? 0 : 2)) __builtin_trap();
-    } else if (hacks != 0 || result != (option ? 0 : 2)) {
-      __builtin_trap();
-    }
+    // Options, then at most one thing done: an option's own job, the host's window, or one mode
+    // of the table; refused with 2 (nothing run), else 0.
+    if (runs + hacks > 1 || app::gCheckFeeds - before > 1) __builtin_trap();
+    if (runs + hacks + (app::gCheckFeeds - before) > 1) __builtin_trap();
+    if (result != 0 && result != 2) __builtin_trap();
+    if (result == 2 && runs + hacks + (app::gCheckFeeds - before) != 0) __builtin_trap();
+    if (option && option->kind == app::LongOption::Kind::Run && runs + hacks != 0) __builtin_trap();
     return 0;
   }
   if (hacks != 0) __builtin_trap();  // XSCREENSAVER_WINDOW is not set here

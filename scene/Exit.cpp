@@ -1,5 +1,6 @@
 // Leaving the show: Escape, a mouse movement, F2 (the news channel's page) and F3 (the forecast
 // page) all end in ExitSaver.
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/shell/Shell.h"
@@ -16,13 +17,25 @@ void TForm1::FormKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
   if (Key == vcl::VK_F2) {
     // The link comes from the network: only a web address goes to the browser.
     const std::string link = NewsLink.Get();
-    if (IsWebAddress(link)) shell::ShellExecuteA(Handle(), "open", link.c_str(), "", "", shell::SW_SHOW);
+    if (IsWebAddress(link))
+      shell::ShellExecuteA(Handle(), "open", link.c_str(), "", "", shell::SW_SHOW);
+    else if (link.empty())
+      std::fputs(
+          "sorvanta: F2: no news channel page to open (the ticker is off, or its feed has not been "
+          "read yet)\n",
+          stderr);
+    else
+      std::fputs("sorvanta: F2: the news channel's link is not an http:// or https:// address; not opened\n",
+                 stderr);
     ExitSaver();
   } else if (Key == vcl::VK_F3) {
     const std::string address = F3Address(FWeatherService, Kss1->GetTDegree(), Kss1->GetWeatherCode());
     // The code comes from a hand-editable file: only a web address goes to the browser.
     if (IsWebAddress(address))
       shell::ShellExecuteA(Handle(), "open", address.c_str(), "", "", shell::SW_SHOW);
+    else
+      std::fprintf(stderr, "sorvanta: F3: no forecast page for the weather code \"%s\"\n",
+                   Kss1->GetWeatherCode().c_str());
     ExitSaver();
   }
 }

@@ -218,7 +218,7 @@ void TForm1::FormCreate(vcl::TObject*) {
   Kss1->SetColorDepth(32);
   Kss1->SetInterval(40);
   Kss1->SetEnabled(true);
-  mm::PrepareSoundA("SoundName");  // the crackle too, so that starting it is quick
+  if (!FSilent) mm::PrepareSoundA("SoundName");  // the crackle too, so that starting it is quick
 
   LoadBuiltInPicture(pictures, *KIM1, "KIM1");
   InitImage(KIM1, true, 0, 0, 1024, 768, false);
@@ -296,7 +296,14 @@ void TForm1::Kss1Timer(vcl::TObject*) {
 }
 
 void TForm1::StartSound() {
+  if (FSilent) return;
   mm::PlaySoundA("SoundName", mm::SND_RESOURCE | mm::SND_LOOP | mm::SND_ASYNC);
+}
+
+void TForm1::SetScreenHidden(bool hidden) {
+  if (FExited) return;
+  Kss1->SetScreenHidden(hidden);
+  mm::PauseSound(hidden);
 }
 
 void TForm1::StopSound() {

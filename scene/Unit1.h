@@ -87,6 +87,12 @@ class TForm1 : public vcl::TForm {
                  std::int32_t StretchHeight, bool Transparent);
   void StartSound();
   void StopSound();
+  // While the screen cannot be seen the show rests: no frame is drawn and the crackle pauses;
+  // both go on from where they were when it can be seen again.
+  void SetScreenHidden(bool hidden);
+  // A silent show starts no sound at all (a screen-saver host's window, unless asked for sound).
+  void SetSilent(bool silent) { FSilent = silent; }
+  bool Silent() const { return FSilent; }
 
   // What the tests look at.
   std::int32_t GetFrameCounter() const { return FrameCounter; }
@@ -110,6 +116,7 @@ class TForm1 : public vcl::TForm {
   // Written by the feed worker, read by F2 on the main thread: a whole value either way.
   gadgets::TSharedText NewsLink{""};
   bool FExited = false;
+  bool FSilent = false;
   feeds::FeedContext FFeeds;
   std::string FWeatherHost;               // read with the settings; not one of the twelve
   std::string FWeatherService;            // likewise: "forecastrss", or Open-Meteo

@@ -90,8 +90,9 @@ bool Load(const std::string& keyPath, Values& values);
 // Writes all twelve as one change; true when written.
 bool Save(const std::string& keyPath, const Values& values);
 
-// The mixer value 0 … 65535 of a volume level 0 … 256: (level × 65535) >> 8 in unsigned 32-bit
-// arithmetic, so 256 gives 65535 and 200 gives 51199 (levels past 65536 wrap around).
+// The mixer value 0 … 65535 of a volume level 0 … 256 (the gain of the show's own sound, over
+// 65535): (level × 65535) >> 8 in unsigned 32-bit arithmetic, so 256 gives 65535 and 200 gives 51199 (levels
+// past 65536 wrap around).
 constexpr std::uint32_t MixerValue(std::uint32_t level) {
   return (level * 65535u) >> 8;
 }

@@ -11,14 +11,14 @@ set -euo pipefail
 set_name="${1:-all}"
 show=(
   build-essential cmake pkg-config g++
-  libsdl2-dev libfreetype-dev libjpeg62-turbo-dev libgif-dev libasound2-dev libx11-dev libxinerama-dev
+  libsdl2-dev libfreetype-dev libjpeg62-turbo-dev libgif-dev libx11-dev libxinerama-dev libxss-dev libxext-dev
   libtomlplusplus-dev libcurl4-openssl-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   nlohmann-json3-dev ca-certificates gettext
 )
 program=(qt6-base-dev qt6-tools-dev qt6-l10n-tools)
 tests=(
   libxrandr-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils xscreensaver mate-screensaver dbus imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils xscreensaver mate-screensaver dbus imagemagick
   libcpp-httplib-dev openssl
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-wqy-microhei locales

@@ -3,7 +3,7 @@
 # gadgets show their start texts and no benchmark waits on the network, unless BENCH_FEED_HOST
 # names a server (http://127.0.0.1:PORT) with /forecastrss and /rss.xml (bench/show/feeds.sh).
 write_settings() {
-  local on=0 key="$1/sorvanta-registry/HKEY_CURRENT_USER/SOFTWARE/Korvane Software"
+  local on=0 key="$1/sorvanta"
   [ "$2" = all ] && on=1
   local host="${BENCH_FEED_HOST:-http://127.0.0.1:9}" rss='http://127.0.0.1:9/rss' service=''
   if [ -n "${BENCH_FEED_HOST:-}" ]; then
@@ -11,7 +11,7 @@ write_settings() {
     service="WeatherService = 'forecastrss'"
   fi
   mkdir -p "$key"
-  cat >"$key/Sorvanta.toml" <<TOML
+  cat >"$key/sorvanta.toml" <<TOML
 Brightness = 256
 Port = ''
 Proxy = ''

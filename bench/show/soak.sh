@@ -29,9 +29,9 @@ server=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 port=$(cat "$work/port")
 
-key="$work/config/sorvanta-registry/HKEY_CURRENT_USER/SOFTWARE/Korvane Software"
+key="$work/config/sorvanta"
 mkdir -p "$key"
-cat >"$key/Sorvanta.toml" <<TOML
+cat >"$key/sorvanta.toml" <<TOML
 Brightness = 256
 SoundVolume = 200
 TDegree = "c"

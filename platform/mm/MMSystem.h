@@ -1,5 +1,5 @@
 #pragma once
-// The periodic timer, the millisecond clock, the looping sound and the master volume.
+// The periodic timer, the millisecond clock, the looping sound and its volume.
 #include <cstdint>
 #include <span>
 
@@ -41,8 +41,15 @@ void PrepareSoundA(const char* name);
 // True while a sound plays (a looping one until it is stopped).
 bool IsSoundPlaying();
 
-// Sets the master output volume (0 … 65535 over the output's own range); false when there is
-// no mixer or no master control.
-bool SetMasterVolume(std::uint32_t value);
+// The volume of Sorvanta's own sound: its samples are scaled by value / 65535 (a larger value is
+// full scale) before they reach the output, from the next buffer on. The system's mixer is never
+// read or written: on Linux its "Master" is every program's volume, and the user's own. Full
+// scale until set.
+void SetSoundVolume(std::uint32_t value);
+std::uint32_t SoundVolume();
+// Holds the sound where it is (true) or lets it go on from there (false): a screen that cannot be
+// seen is not heard either. A sound started while held starts held.
+void PauseSound(bool paused);
+bool SoundPaused();
 
 }  // namespace mm

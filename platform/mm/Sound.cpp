@@ -1,5 +1,8 @@
-// The looping sound: a WAVE from the program's data, decoded and converted to the output's format
-// once, then played by SDL's audio callback, which wraps around at the end for a gapless loop.
+// The looping sound: a WAVE from the program's data, decoded and converted to the output's rate
+// and channels once (as 16-bit samples), then played by SDL's audio callback, which wraps around at
+// the end for a gapless loop and scales each buffer by the sound's own volume. The output is always
+// 16-bit signed samples in the machine's order (SDL converts further where the device wants
+// another format), so the volume is one integer multiplication per sample, exact at full scale.
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,6 +25,8 @@
 namespace mm {
 
 namespace {
+
+constexpr std::uint32_t kFullScale = 65535;
 
 // A WAVE decoded to samples, in the format it was written in.
 struct Decoded {
@@ -47,6 +52,9 @@ struct Player {
   bool loop = false;
   Uint8 silence = 0;
   std::atomic<bool> done{true};
+  // Read by the callback at every buffer; written from any thread.
+  std::atomic<std::uint32_t> gain{kFullScale};
+  std::atomic<bool> paused{false};  // changed under mutex
 };
 
 // Never destroyed: the audio thread may outlive static destruction at exit.
@@ -98,15 +106,26 @@ std::optional<Decoded> TakePrepared(const std::string& name) {
   return result;
 }
 
-void SDLCALL Fill(void* user, Uint8* stream, int length) {
-  auto& p = *static_cast<Player*>(user);
-  std::size_t left = static_cast<std::size_t>(length);
+// Scales 16-bit samples by gain / 65535, rounding toward zero: full scale leaves them as they are.
+void ApplyGain(Uint8* bytes, std::size_t length, std::uint32_t gain) {
+  if (gain >= kFullScale) return;
+  const std::size_t count = length / sizeof(Sint16);
+  for (std::size_t i = 0; i < count; ++i) {
+    Sint16 sample;
+    std::memcpy(&sample, bytes + i * sizeof sample, sizeof sample);
+    sample = static_cast<Sint16>(static_cast<std::int32_t>(sample) * static_cast<std::int32_t>(gain) /
+                                 static_cast<std::int32_t>(kFullScale));
+    std::memcpy(bytes + i * sizeof sample, &sample, sizeof sample);
+  }
+}
+
+// The next `length` bytes of the sound, looped or followed by silence; true while it goes on.
+bool Copy(Player& p, Uint8* stream, std::size_t left) {
   while (left > 0) {
     if (p.position >= p.samples.size()) {
       if (!p.loop || p.samples.empty()) {
         std::memset(stream, p.silence, left);
-        p.done = true;
-        return;
+        return false;
       }
       p.position = 0;
     }
@@ -116,6 +135,14 @@ void SDLCALL Fill(void* user, Uint8* stream, int length) {
     stream += n;
     left -= n;
   }
+  return true;
+}
+
+void SDLCALL Fill(void* user, Uint8* stream, int length) {
+  auto& p = *static_cast<Player*>(user);
+  const std::size_t bytes = static_cast<std::size_t>(length);
+  if (!Copy(p, stream, bytes)) p.done = true;
+  ApplyGain(stream, bytes, p.gain.load(std::memory_order_relaxed));
 }
 
 void Stop(Player& p) {
@@ -163,10 +190,12 @@ bool Start(Player& p, std::optional<Decoded> sound, std::uint32_t flags) {
   p.audioUp = true;
 
   SDL_AudioSpec want = sound->spec, have{};
+  want.format = AUDIO_S16SYS;  // the samples the volume scales; SDL converts for the device
   want.samples = 2048;
   want.callback = Fill;
   want.userdata = &p;
-  p.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  p.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                 SDL_AUDIO_ALLOW_ANY_CHANGE & ~SDL_AUDIO_ALLOW_FORMAT_CHANGE);
   if (!p.device) platform::ReportFailure("SDL_OpenAudioDevice", SDL_GetError());
   if (p.device) p.samples = Convert(std::move(*sound), have);
   if (!p.device || p.samples.empty()) return false;
@@ -175,7 +204,7 @@ bool Start(Player& p, std::optional<Decoded> sound, std::uint32_t flags) {
   p.loop = (flags & SND_LOOP) != 0;
   p.silence = have.silence;
   p.done = false;
-  SDL_PauseAudioDevice(p.device, 0);
+  SDL_PauseAudioDevice(p.device, p.paused ? 1 : 0);
   return true;
 }
 
@@ -190,8 +219,9 @@ bool Play(std::span<const unsigned char> wave, std::optional<Decoded> prepared, 
       return false;
     }
   }
+  // A held sound would never end: the wait ends with the hold.
   if (!(flags & SND_ASYNC))
-    while (!p.done) SDL_Delay(5);
+    while (!p.done && !p.paused) SDL_Delay(5);
   return true;
 }
 
@@ -266,6 +296,25 @@ void RetrySoundSeat() {
     flags = waiting.flags;
   }
   if (TakeSoundSeat()) PlaySoundA(name.c_str(), flags);
+}
+
+void SetSoundVolume(std::uint32_t value) {
+  TheSound().gain.store(std::min(value, kFullScale), std::memory_order_relaxed);
+}
+
+std::uint32_t SoundVolume() {
+  return TheSound().gain.load(std::memory_order_relaxed);
+}
+
+void PauseSound(bool paused) {
+  Player& p = TheSound();
+  std::lock_guard lock(p.mutex);
+  p.paused = paused;
+  if (p.device) SDL_PauseAudioDevice(p.device, paused ? 1 : 0);
+}
+
+bool SoundPaused() {
+  return TheSound().paused.load();
 }
 
 bool IsSoundPlaying() {

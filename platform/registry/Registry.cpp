@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
+#include "platform/registry/Home.h"
 
 namespace registry {
 
@@ -77,6 +78,7 @@ bool UsableName(std::string_view name) {
 }
 
 std::optional<Location> Locate(std::string_view keyPath) {
+  const std::string_view named = keyPath;
   if (!keyPath.empty() && keyPath.front() == '\\') keyPath.remove_prefix(1);
   std::vector<std::string> names;
   for (;;) {
@@ -102,6 +104,19 @@ std::optional<Location> Locate(std::string_view keyPath) {
   where.file = folder / (names.back() + ".toml");
   where.lock = folder / (names.back() + ".toml.lock");
   where.subkeys = folder / names.back();
+  // A key with a home of its own lives there instead (Home.h).
+  if (const auto home = HomeOf(named, hive.parent_path().parent_path(), where.file);
+      home && *home != where.file) {
+    where.folders.clear();
+    fs::path up;
+    for (const auto& part : home->parent_path()) {
+      up /= part;
+      if (up != up.root_path()) where.folders.push_back(up);
+    }
+    where.file = *home;
+    where.lock = home->string() + ".lock";
+    where.subkeys = home->parent_path() / home->stem();
+  }
   return where;
 }
 

@@ -33,8 +33,9 @@ std::vector<Presenter*>& Open() {
 std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
   SDL_Window* w = window.Get();
   // Another program's window (a screen-saver host's) is only drawn into: its owner shows, places
-  // and sizes it.
+  // and sizes it. An ordinary window (sorvanta -window) is shown, and the user places and sizes it.
   const bool foreign = (SDL_GetWindowFlags(w) & SDL_WINDOW_FOREIGN) != 0;
+  const bool placed = foreign || window.PlacedByOthers();
   if (!foreign) SDL_ShowWindow(w);
   // The renderer first: making one may recreate the native window, which forgets its placement.
   bool owns = false;
@@ -47,7 +48,7 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
   // whole picture (see PresentWithRenderer); a full-screen request would cover only one.
   std::vector<SDL_Rect> monitors;
   SDL_Rect bounds;
-  if (!foreign && display < 0) monitors = XMonitors(w);
+  if (!placed && display < 0) monitors = XMonitors(w);
   const bool spanning = monitors.size() > 1;
   if (spanning) {
     bounds = monitors[0];
@@ -57,13 +58,13 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
   if (display < 0) display = SDL_GetWindowDisplayIndex(w);
   // Cover the display as a plain window first: full screen is a request to the window manager,
   // and without one (a bare X server) the window would keep its old place and size.
-  if (!foreign && (spanning || (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0))) {
+  if (!placed && (spanning || (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0))) {
     SDL_SetWindowBordered(w, SDL_FALSE);
     SDL_SetWindowPosition(w, bounds.x, bounds.y);
     SDL_SetWindowSize(w, bounds.w, bounds.h);
   }
-  if (!foreign) SDL_RaiseWindow(w);
-  if (!foreign && !spanning && WindowManagerRunning(w) &&
+  if (!placed) SDL_RaiseWindow(w);
+  if (!placed && !spanning && WindowManagerRunning(w) &&
       SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     ReportSdlFailure("SDL_SetWindowFullscreen");
     if (owns) SDL_DestroyRenderer(renderer);

@@ -100,11 +100,14 @@ void WakeSeen() {
   g_wakePending = false;
 }
 
-bool InstallWindowSystem() {
+bool InstallWindowSystem(bool ordinary) {
   if (!EnsureVideo()) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) x11::SetLostServerHandler(EndForLostServer);
-  vcl::SetWindowFactory([](vcl::TForm& form) { return MakeWindow(form); });
+  if (ordinary)
+    vcl::SetWindowFactory([](vcl::TForm& form) { return MakeOrdinaryWindow(form); });
+  else
+    vcl::SetWindowFactory([](vcl::TForm& form) { return MakeWindow(form); });
   vcl::Application().SetEventPump(&ThePump());
   return true;
 }

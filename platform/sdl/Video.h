@@ -16,8 +16,9 @@ bool EnsureVideo();
 bool VideoReady();
 
 // Makes forms' windows SDL windows and pumps SDL events in the application's message loop.
-// False (and nothing installed) when there is no display.
-bool InstallWindowSystem();
+// False (and nothing installed) when there is no display. With `ordinary`, the show's window is
+// an ordinary one the user moves, resizes and closes (sorvanta -window) instead of full screen.
+bool InstallWindowSystem(bool ordinary = false);
 
 // The colour depth of the desktop (bits per pixel of its display mode, 24 for a true-colour X
 // screen), 0 when it cannot be told. The show's pictures need true colour.

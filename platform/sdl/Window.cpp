@@ -87,6 +87,48 @@ Window* Window::FromId(std::uint32_t id) {
   return it == Registry().end() ? nullptr : it->second;
 }
 
+namespace {
+// The show's form asks for no border, its own size and a hidden pointer: fit for full screen, not
+// for a window the user handles. Only showing, the caption and the id are the form's.
+class OrdinaryWindow final : public Window {
+ public:
+  using Window::Window;
+  void SetBorderless(bool) override {}
+  void SetSize(std::int32_t, std::int32_t) override {}
+  void SetCursorVisible(bool) override {}
+  bool PlacedByOthers() const override { return true; }
+};
+
+// The window's first size: the picture's 4:3 shape at 1024 × 768, or smaller to fit the desktop.
+constexpr int kOrdinaryWidth = 1024, kOrdinaryHeight = 768;
+}  // namespace
+
+std::unique_ptr<vcl::NativeWindow> MakeOrdinaryWindow(vcl::TForm& form) {
+  if (!EnsureVideo()) return nullptr;
+  int w = kOrdinaryWidth, h = kOrdinaryHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // Room for the window manager's frame around it.
+    const int roomW = usable.w * 9 / 10, roomH = usable.h * 9 / 10;
+    if (w > roomW || h > roomH) {
+      if (roomW * kOrdinaryHeight <= roomH * kOrdinaryWidth)
+        w = roomW, h = roomW * kOrdinaryHeight / kOrdinaryWidth;
+      else
+        h = roomH, w = roomH * kOrdinaryWidth / kOrdinaryHeight;
+    }
+  }
+  const std::string& caption = form.Caption().empty() ? vcl::Application().Title : form.Caption();
+  SDL_Window* window =
+      SDL_CreateWindow(vcl::ValidUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    ReportSdlFailure("SDL_CreateWindow");
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 160, 120);
+  return std::make_unique<OrdinaryWindow>(form, window);
+}
+
 std::unique_ptr<vcl::NativeWindow> MakeWindow(vcl::TForm& form) {
   if (!EnsureVideo()) return nullptr;
   const int w = form.Width() > 0 ? form.Width() : 640;

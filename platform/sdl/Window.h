@@ -28,6 +28,10 @@ class Window : public vcl::NativeWindow {
   void SetCaption(const std::string& caption) override;
   void SetCursorVisible(bool visible) override;
   std::uintptr_t XWindowId() const override;
+  // True for a window that someone else places and sizes (a host's window, or the ordinary window
+  // of `sorvanta -window`, which the user moves, resizes and closes): the presenter only draws into
+  // it, letter-boxed, following its size.
+  virtual bool PlacedByOthers() const { return false; }
 
   SDL_Window* Get() const { return window_; }
   vcl::TForm& Form() const { return form_; }
@@ -52,5 +56,8 @@ class Window : public vcl::NativeWindow {
 
 // The window factory: a hidden SDL window for the form, or none when SDL cannot make one.
 std::unique_ptr<vcl::NativeWindow> MakeWindow(vcl::TForm& form);
+// The same for the show in an ordinary window: a decorated, resizable window of the picture's
+// shape (at most the desktop's usable area), which keeps its border, its size and the pointer.
+std::unique_ptr<vcl::NativeWindow> MakeOrdinaryWindow(vcl::TForm& form);
 
 }  // namespace sdl

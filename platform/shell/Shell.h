@@ -11,7 +11,8 @@ namespace shell {
 inline constexpr int SW_SHOW = 5;
 
 // Performs `verb` ("open") on `file`. Only "open" is known. Returns true when the opener was
-// started; its own outcome is not waited for.
+// started and did not fail within half a second (after that it is left to its browser); when
+// xdg-open is missing, cannot start or fails, false, and stderr says which and why.
 bool ShellExecuteA(vcl::HWND owner, const char* verb, const char* file, const char* parameters,
                    const char* directory, int showCommand);
 

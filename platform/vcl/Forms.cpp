@@ -203,7 +203,7 @@ void TApplication::Run() {
       OnIdle(this, done);
       busy = !done;
     }
-    WaitForWork(busy ? 0 : 10);
+    WaitForWork(busy ? 0 : FIdleWaitMs);
   }
 }
 

@@ -129,6 +129,10 @@ class TApplication : public TComponent {
   bool Active() const { return FActive; }
 
   void SetEventPump(EventPump* pump);
+  // How long the message loop waits for work between idle calls, in milliseconds (10 unless set):
+  // a show that rests while nothing of it can be seen looks less often. Main thread.
+  void SetIdleWaitMs(int ms) { FIdleWaitMs = ms > 0 ? ms : 10; }
+  int IdleWaitMs() const { return FIdleWaitMs; }
 
  private:
   struct Pending;
@@ -143,6 +147,7 @@ class TApplication : public TComponent {
   bool FTerminated = false;
   bool FActive = true;
   EventPump* FPump = nullptr;
+  int FIdleWaitMs = 10;
 };
 
 // The process's application object, made on first use (on the main thread).

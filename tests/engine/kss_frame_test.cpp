@@ -355,6 +355,40 @@ TEST_F(EngineTest, TheTimerDrawsFramesOnItsOwnThreadUntilItIsStopped) {
   EXPECT_GE(Control().Shown().serial, 6u);
 }
 
+// A screen that cannot be seen gets no frames: the timer stops (a running tick finishes first) and
+// starts again when it can be seen, whatever was asked of TimerEnabled meanwhile.
+TEST_F(EngineTest, NoTickWhileTheScreenIsHidden) {
+  Open();
+  kss->SetInterval(5);
+  Ticks ticks;
+  kss->OnTimer = [&](vcl::TObject*) { ticks.Add(); };
+  kss->SetTimerEnabled(true);
+  ASSERT_TRUE(ticks.WaitFor(3));
+  kss->SetScreenHidden(true);
+  EXPECT_TRUE(kss->ScreenHidden());
+  EXPECT_TRUE(kss->TimerEnabled());  // still asked for
+  const int hiddenAt = ticks.Count();
+  std::this_thread::sleep_for(60ms);
+  EXPECT_EQ(ticks.Count(), hiddenAt);
+  // Activation (the focus coming back) and a new start do not wake it.
+  kss->AppDeactivate(nullptr);
+  kss->AppActivate(nullptr);
+  kss->SetTimerEnabled(false);
+  kss->SetTimerEnabled(true);
+  std::this_thread::sleep_for(60ms);
+  EXPECT_EQ(ticks.Count(), hiddenAt);
+  kss->SetScreenHidden(false);
+  ASSERT_TRUE(ticks.WaitFor(hiddenAt + 3)) << "no ticks after the screen could be seen again";
+  // Stopped while hidden, it stays stopped when the screen wakes.
+  kss->SetScreenHidden(true);
+  kss->SetTimerEnabled(false);
+  kss->SetScreenHidden(false);
+  const int stoppedAt = ticks.Count();
+  std::this_thread::sleep_for(60ms);
+  EXPECT_EQ(ticks.Count(), stoppedAt);
+  EXPECT_FALSE(kss->TimerEnabled());
+}
+
 TEST_F(EngineTest, ClosingWaitsForTheRunningTickBeforeAnySurfaceGoes) {
   Open();
   kss->SetInterval(5);

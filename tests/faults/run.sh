@@ -65,7 +65,7 @@ if unshare -rm true 2>/dev/null; then
   pwhome=$(getent passwd 0 | cut -d: -f6)
   show "HOME unset" "" SDL_AUDIODRIVER=dummy -- unshare -rm bash -c \
     'mount -t tmpfs tmpfs "$0" && env -u HOME -u XDG_CONFIG_HOME "$@"; rc=$?;
-     ls "$0/.config/sorvanta-registry/HKEY_CURRENT_USER/SOFTWARE/Korvane Software/Sorvanta.toml" >/dev/null || rc=9;
+     ls "$0/.config/sorvanta/sorvanta.toml" >/dev/null || rc=9;
      exit $rc' "$pwhome"
   mkdir -p "$work/ro"
   show "config read-only" "settings|cannot|Read-only" HOME="$work/home" XDG_CONFIG_HOME="$work/ro" SDL_AUDIODRIVER=dummy -- \

@@ -212,7 +212,7 @@ TEST_F(HackTest, DrawsTheHearthIntoTheHostsWindowFollowsItsSizeAndEndsOnSigterm)
   const Window window = HostWindow(100, 100, 640, 480);
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", window);
-  auto hack = Start({"--window-id", id}, "audio.raw");
+  auto hack = Start({"--window-id", id, "--sound"}, "audio.raw");
   ASSERT_TRUE(WaitForHearth(*hack, window, "640 × 480"));
 
   // The flames move; the rest stands still.
@@ -306,13 +306,112 @@ TEST_F(HackTest, AWindowThatIsNotThereEndsItAtOnceWithAMessage) {
   EXPECT_EQ(Audio("a.raw").first + Audio("b.raw").first, 0u) << "a sound was started";
 }
 
+// A host's users expect silence: the crackle plays there only when asked for.
+TEST_F(HackTest, SilentInAHostsWindowUnlessAskedForSound) {
+  const Window window = HostWindow(0, 0, 320, 240);
+  for (const bool sound : {false, true}) {
+    const std::string audio = sound ? "sound.raw" : "silent.raw";
+    std::vector<std::string> args{"--window-id", std::to_string(window)};
+    if (sound) args.push_back("--sound");
+    auto hack = Start(args, audio);
+    ASSERT_TRUE(WaitForHearth(*hack, window, sound ? "with --sound" : "without --sound"));
+    std::this_thread::sleep_for(1500ms);
+    kill(hack->Pid(), SIGTERM);
+    ExpectEnds(*hack, "SIGTERM");
+    if (sound) {
+      EXPECT_TRUE(Playing(audio)) << "--sound played no crackle";
+    } else {
+      EXPECT_EQ(Audio(audio).second, 0u) << "the crackle played without --sound";
+    }
+  }
+}
+
+// sorvanta -window: the show in an ordinary window of the picture's shape, not full screen, which
+// follows its size, is not ended by the pointer, shows the frame rate with -fps, and ends with 0
+// when its close box is used.
+TEST_F(HackTest, TheShowInAnOrdinaryWindowThatTheCloseBoxEnds) {
+  testsupport::Child show({SORVANTA_EXE, "-window", "-fps"},
+                          {{"DISPLAY", x_.Name()},
+                           {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                           {"XDG_RUNTIME_DIR", (dir_ / "run").string()},
+                           {"XSCREENSAVER_WINDOW", std::nullopt},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
+  const auto window = x_.WaitForTopLevel("Sorvanta");
+  ASSERT_TRUE(window.has_value()) << "no window named Sorvanta";
+  ASSERT_TRUE(WaitForHearth(show, *window, "the ordinary window"));
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(x_.Display(), *window, &a));
+  EXPECT_EQ(a.width, 1024);  // the picture's own size fits on this 1280 × 1024 screen
+  EXPECT_EQ(a.height, 768);
+  // The frame rate: white text at the bottom left of the picture.
+  const Image shot = Grab(x_.Display(), *window);
+  int white = 0;
+  for (int y = 768 - 32; y < 768 - 10; ++y)
+    for (int x = 18; x < 200; ++x) white += shot.At(x, y) == 0xFFFFFF;
+  EXPECT_GT(white, 30) << "no frame rate shown";
+  // The user resizes it; the pointer moves over it.
+  XResizeWindow(x_.Display(), *window, 600, 300);
+  XSync(x_.Display(), False);
+  EXPECT_TRUE(WaitForHearth(show, *window, "600 × 300"));
+  Xdotool("mousemove 100 100");
+  Xdotool("mousemove 400 300");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(show.Running()) << "the pointer ended the show in an ordinary window";
+  x_.SendDeleteWindow(*window);
+  ExpectEnds(show, "the close box");
+}
+
+// While the X server's own screen saver has blanked the screen (xset s activate) the show draws
+// nothing: Xvfb blanks without covering, so its windows keep what was drawn last, and that stands
+// still. After xset s reset the flames move again, from where they were.
+TEST_F(HackTest, ABlankedScreenGetsNoFramesUntilItWakes) {
+  const Window window = HostWindow(0, 0, 512, 384);
+  auto hack = Start({"--window-id", std::to_string(window), "--sound"}, "audio.raw");
+  ASSERT_TRUE(WaitForHearth(*hack, window, "512 × 384"));
+  auto flamesMoved = [&](std::chrono::milliseconds apart) {
+    const Image a = Grab(x_.Display(), window);
+    std::this_thread::sleep_for(apart);
+    const Image b = Grab(x_.Display(), window);
+    long moved = 0;
+    for (std::size_t i = 0; i < a.px.size() && i < b.px.size(); ++i) moved += a.px[i] != b.px[i];
+    return moved;
+  };
+  ASSERT_GT(flamesMoved(300ms), 200) << "the flames did not move before the blanking";
+
+  XForceScreenSaver(x_.Display(), ScreenSaverActive);
+  XSync(x_.Display(), False);
+  std::this_thread::sleep_for(1500ms);  // the show looks a few times a second
+  EXPECT_EQ(flamesMoved(1500ms), 0) << "frames were drawn while the screen was blanked";
+  // The crackle pauses too: the output gets only silence.
+  const auto [sizeBefore, loudBefore] = Audio("audio.raw");
+  std::this_thread::sleep_for(700ms);
+  const auto [sizeAfter, loudAfter] = Audio("audio.raw");
+  EXPECT_GT(loudBefore, 0u) << "the crackle never played";
+  EXPECT_EQ(loudAfter, loudBefore) << "the crackle went on while the screen was blanked";
+  std::printf("while blanked the output got %zu bytes of silence\n", sizeAfter - sizeBefore);
+  EXPECT_TRUE(hack->Running());
+
+  XForceScreenSaver(x_.Display(), ScreenSaverReset);
+  XSync(x_.Display(), False);
+  const auto woken = Clock::now();
+  bool again = false;
+  while (!again && Clock::now() - woken < 20s) again = flamesMoved(100ms) > 200;
+  EXPECT_TRUE(again) << "no frames after the screen woke";
+  std::printf("frames came again %lld ms after xset s reset\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - woken).count()));
+  kill(hack->Pid(), SIGTERM);
+  ExpectEnds(*hack, "SIGTERM");
+}
+
 TEST_F(HackTest, OneSoundForTwoMonitorsAndTheOtherTakesOverWhenTheFirstEnds) {
   // One window per monitor, as the hosts make them; the second is named only in the environment.
   const Window left = HostWindow(0, 0, 640, 480);
   const Window right = HostWindow(640, 0, 640, 480);
-  auto first = Start({"--window-id", std::to_string(left)}, "first.raw");
+  auto first = Start({"--window-id", std::to_string(left), "--sound"}, "first.raw");
   ASSERT_TRUE(WaitForHearth(*first, left, "the first monitor"));
-  auto second = Start({"-root"}, "second.raw", std::to_string(right));
+  auto second = Start({"-root", "-sound"}, "second.raw", std::to_string(right));
   ASSERT_TRUE(WaitForHearth(*second, right, "the second monitor"));
   std::this_thread::sleep_for(1500ms);
   EXPECT_TRUE(Playing("first.raw")) << "the first to start does not play";

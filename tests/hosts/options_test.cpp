@@ -86,16 +86,22 @@ TEST(LongOptions, EveryOptionIsALongOneAndInTheUsage) {
   const std::string usage = app::Usage();
   for (const app::LongOption& option : app::LongOptions()) {
     EXPECT_TRUE(option.name.starts_with("--")) << option.name;
-    EXPECT_TRUE(option.alias.empty() || (option.alias.starts_with("-") && !option.alias.starts_with("--")))
-        << option.alias;
     EXPECT_THAT(usage, HasSubstr(std::string(option.name))) << option.name;
     EXPECT_EQ(app::FindLongOption(option.name), &option);
-    if (!option.alias.empty()) {
-      EXPECT_EQ(app::FindLongOption(option.alias), &option);
+    for (std::string_view alias : option.aliases) {
+      if (alias.empty()) continue;
+      EXPECT_TRUE(alias.starts_with("-") && !alias.starts_with("--")) << alias;
+      EXPECT_THAT(usage, HasSubstr(std::string(alias))) << alias;
+      EXPECT_EQ(app::FindLongOption(alias), &option);
     }
   }
+  // The hacks' standard switches, each in both forms.
+  for (const char* hacks : {"-h", "-help", "-root", "-window-id", "-window", "-fps", "-display", "--fps",
+                            "--window", "--display", "--sound", "-sound"})
+    EXPECT_NE(app::FindLongOption(hacks), nullptr) << hacks;
   // A mode switch is never taken for an option.
-  for (const char* notOne : {"", "/s", "-s", "-r", "-ROOT", "/root", "-", "--"})
+  for (const char* notOne :
+       {"", "/s", "-s", "-r", "-ROOT", "/root", "-", "--", "-H", "/h", "-FPS", "-c", "/p"})
     EXPECT_EQ(app::FindLongOption(notOne), nullptr) << notOne;
 }
 
@@ -103,14 +109,23 @@ TEST(LongOptions, EveryOptionIsALongOneAndInTheUsage) {
 struct Ran {
   std::string mode;
   app::HackTarget target;
+  app::ShowOptions options;  // as the runner saw them
+  std::int32_t handle = 0;
 };
 
 int CallMain(std::vector<std::string> args, Ran& ran) {
-  app::ModeRunners runners{[&] { ran.mode = "show"; }, [&](std::int32_t) { ran.mode = "preview"; },
-                           [&](std::uint32_t) { ran.mode = "configuration"; },
+  app::ModeRunners runners{[&] {
+                             ran = {"show", {}, app::TheShowOptions()};
+                           },
+                           [&](std::int32_t h) {
+                             ran = {"preview", {}, app::TheShowOptions(), h};
+                           },
+                           [&](std::uint32_t) {
+                             ran = {"configuration", {}, app::TheShowOptions()};
+                           },
                            [&](std::int32_t) { ran.mode = "password"; },
                            [&](const app::HackTarget& t) {
-                             ran = {"hack", t};
+                             ran = {"hack", t, app::TheShowOptions()};
                              return 0;
                            }};
   std::vector<char*> argv;
@@ -157,6 +172,15 @@ TEST_F(MainWithHosts, HostsWindowOptionsAndTheEnvironmentRunTheShowInTheirWindow
       {{"sorvanta", "--window-id", "x"}, nullptr, "", 0, 2},
       {{"sorvanta", "--bogus"}, nullptr, "", 0, 2},
       {{"sorvanta"}, "not-a-window", "", 0, 2},
+      {{"sorvanta", "--fps", "--root"}, nullptr, "hack", 0, 0},
+      {{"sorvanta", "-root", "-sound", "-fps"}, nullptr, "hack", 0, 0},
+      {{"sorvanta", "-window-id", "0x21", "--sound"}, nullptr, "hack", 33, 0},
+      {{"sorvanta", "-fps"}, "36", "hack", 36, 0},    // the host's window in the environment
+      {{"sorvanta", "-window"}, "36", "show", 0, 0},  // an ordinary window asked for wins
+      {{"sorvanta", "-fps", "/c"}, nullptr, "configuration", 0, 0},
+      {{"sorvanta", "--fps", "--bogus"}, nullptr, "", 0, 2},
+      {{"sorvanta", "-display"}, nullptr, "", 0, 2},  // without its name
+      {{"sorvanta", "--display", ""}, nullptr, "", 0, 2},
   };
   for (const Case& c : cases) {
     if (c.environment)
@@ -204,6 +228,70 @@ TEST(Program, ItsMessagesSpeakTheSessionsLanguage) {
   }
 }
 
+// Options first, then the mode table exactly as without them; the options reach the runners.
+TEST_F(MainWithHosts, TheHacksSwitchesComeBeforeTheMode) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string mode;
+    bool fps, sound, window;
+    std::int32_t handle = 0;
+  };
+  const Case cases[] = {
+      {{"sorvanta", "-fps", "/s"}, "show", true, false, false},
+      {{"sorvanta", "--fps", "/S"}, "show", true, false, false},
+      {{"sorvanta", "-fps"}, "show", true, false, false},
+      {{"sorvanta", "-window"}, "show", false, false, true},
+      {{"sorvanta", "--window", "-fps"}, "show", true, false, true},
+      {{"sorvanta", "-fps", "x"}, "show", true, false, false},
+      {{"sorvanta", "-fps", "-p", "77"}, "preview", true, false, false, 77},
+      {{"sorvanta", "-sound", "-fps", "/p", "78"}, "preview", true, true, false, 78},
+      {{"sorvanta", "-fps", "P"}, "show", true, false, false},    // a lone letter: the show, as always
+      {{"sorvanta", "/s", "-fps"}, "show", false, false, false},  // after the mode: ignored, as always
+      {{"sorvanta", "-f"}, "show", false, false, false},          // the mode table: F is the show
+      {{"sorvanta", "-w"}, "show", false, false, false},
+      {{"sorvanta", "-windows"}, "show", false, false, false},  // no such option: the mode table
+      {{"sorvanta", "--root", "-window"}, "hack", false, false, true},
+  };
+  for (const Case& c : cases) {
+    Ran ran;
+    EXPECT_EQ(CallMain(c.argv, ran), 0) << testing::PrintToString(c.argv);
+    EXPECT_EQ(ran.mode, c.mode) << testing::PrintToString(c.argv);
+    EXPECT_EQ(ran.options.fps, c.fps) << testing::PrintToString(c.argv);
+    EXPECT_EQ(ran.options.sound, c.sound) << testing::PrintToString(c.argv);
+    EXPECT_EQ(ran.options.window, c.window) << testing::PrintToString(c.argv);
+    EXPECT_EQ(ran.handle, c.handle) << testing::PrintToString(c.argv);
+  }
+  // A run without options has none left over from the one before.
+  Ran ran;
+  CallMain({"sorvanta", "/s"}, ran);
+  EXPECT_FALSE(ran.options.fps || ran.options.sound || ran.options.window);
+}
+
+// -display NAME (and --display) is the X display every mode uses.
+TEST_F(MainWithHosts, DisplayNamesTheXDisplay) {
+  const char* old = std::getenv("DISPLAY");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  std::string seen;
+  app::ModeRunners runners = {[&] { seen = std::getenv("DISPLAY"); }, nullptr,
+                              [&](std::uint32_t) { seen = std::getenv("DISPLAY"); }, nullptr, nullptr};
+  for (const auto& [argv, display] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"sorvanta", "-display", ":7", "/c"}, ":7"},
+           {{"sorvanta", "--display", "host:3.0"}, "host:3.0"},
+           {{"sorvanta", "-fps", "-display", ":9"}, ":9"}}) {
+    std::vector<std::string> args = argv;
+    std::vector<char*> raw;
+    for (std::string& a : args) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    seen.clear();
+    EXPECT_EQ(app::Main(static_cast<int>(args.size()), raw.data(), runners), 0);
+    EXPECT_EQ(seen, display);
+  }
+  if (saved)
+    setenv("DISPLAY", saved->c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+}
+
 // The built program itself.
 TEST(Program, HelpVersionAndUnknownOptions) {
   const testsupport::EnvChanges env{{"DISPLAY", std::nullopt}, {"XSCREENSAVER_WINDOW", std::nullopt},
@@ -212,10 +300,19 @@ TEST(Program, HelpVersionAndUnknownOptions) {
   const auto help = RunSorvanta({"--help"}, env);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* part : {"Usage: sorvanta", "/p HANDLE", "/c", "--root", "--window-id",
-                           "XSCREENSAVER_WINDOW", "Sorvanta.toml", "--version", "--check-feeds"})
+  for (const char* part :
+       {"Usage: sorvanta", "/p HANDLE", "/c", "--root", "--window-id", "XSCREENSAVER_WINDOW",
+        "sorvanta/sorvanta.toml", "--version", "--check-feeds", "-fps /s", "--window, -window",
+        "--display, -display NAME", "--help, -help, -h", "--sound"})
     EXPECT_THAT(help.out, HasSubstr(part));
   EXPECT_EQ(help.out, app::Usage());
+  // The hacks' own ways of asking, also after other switches.
+  for (const std::vector<std::string>& asked :
+       {std::vector<std::string>{"-h"}, {"-help"}, {"-fps", "-h"}, {"--window", "--help"}}) {
+    const auto r = RunSorvanta(asked, env);
+    EXPECT_EQ(r.exitCode, 0) << asked.back();
+    EXPECT_EQ(r.out, app::Usage()) << asked.back();
+  }
 
   const auto version = RunSorvanta({"--version"}, env);
   EXPECT_EQ(version.exitCode, 0);

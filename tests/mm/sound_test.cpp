@@ -226,3 +226,90 @@ TEST_F(Sound, TheHearthsCrackleLoops) {
     loud += std::abs(static_cast<int>(static_cast<std::int16_t>(decoded[i] | decoded[i + 1] << 8))) > 256;
   EXPECT_GT(loud, decoded.size() / 200);  // not silent
 }
+
+namespace {
+// The sound's frames as they reached the output, the silent frames left out (the waves made here
+// have none of their own).
+std::vector<unsigned char> Sounding(const std::string& path) {
+  const auto bytes = ReadAll(path);
+  std::vector<unsigned char> frames;
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
+    if (bytes[i] | bytes[i + 1] | bytes[i + 2] | bytes[i + 3])
+      frames.insert(frames.end(), &bytes[i], &bytes[i + 4]);
+  return frames;
+}
+
+// The 16-bit samples scaled as the volume scales them: gain / 65535, toward zero.
+std::vector<unsigned char> Scaled(const std::vector<unsigned char>& pcm, std::uint32_t gain) {
+  std::vector<unsigned char> out(pcm.size());
+  for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+    const auto s = static_cast<std::int16_t>(pcm[i] | pcm[i + 1] << 8);
+    const auto v =
+        static_cast<std::uint16_t>(static_cast<std::int16_t>(s * static_cast<std::int32_t>(gain) / 65535));
+    out[i] = static_cast<unsigned char>(v & 0xFF);
+    out[i + 1] = static_cast<unsigned char>(v >> 8);
+  }
+  return out;
+}
+}  // namespace
+
+// The volume is the gain of this sound's own samples: exact at full scale, scaled below it, and
+// silence at 0. Nothing of the system's mixer is involved.
+TEST_F(Sound, TheVolumeScalesTheSoundsOwnSamples) {
+  const Wave w = MakeWave(4410);
+  struct Case {
+    std::uint32_t gain;
+  } cases[] = {{65535}, {32768}, {51199}, {70000}};  // past full scale: full scale
+  for (const Case& c : cases) {
+    SetSoundVolume(c.gain);
+    std::filesystem::remove(out);
+    ASSERT_TRUE(PlaySoundData(w.file, SND_LOOP | SND_ASYNC));
+    ASSERT_TRUE(WaitToHear(out, 2 * w.pcm.size()));
+    PlaySoundA(nullptr, SND_PURGE);
+    const auto want = Scaled(w.pcm, std::min<std::uint32_t>(c.gain, 65535));
+    const auto heard = Sounding(out);
+    ASSERT_GE(heard.size(), 2 * want.size()) << c.gain;
+    for (std::size_t i = 0; i < heard.size(); ++i)
+      ASSERT_EQ(heard[i], want[i % want.size()]) << c.gain << " byte " << i;
+  }
+  EXPECT_EQ(SoundVolume(), 65535u);
+  SetSoundVolume(0);
+  std::filesystem::remove(out);
+  ASSERT_TRUE(PlaySoundData(w.file, SND_LOOP | SND_ASYNC));
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(out) > 4 * w.pcm.size(); }));
+  PlaySoundA(nullptr, SND_PURGE);
+  EXPECT_TRUE(Sounding(out).empty()) << "volume 0 is not silent";
+  SetSoundVolume(65535);
+}
+
+// Held, the output gets silence; let go, the sound goes on from where it was held.
+TEST_F(Sound, AHeldSoundGoesOnFromWhereItWas) {
+  const Wave w = MakeWave(4410);
+  ASSERT_TRUE(PlaySoundData(w.file, SND_LOOP | SND_ASYNC));
+  ASSERT_TRUE(WaitToHear(out, w.pcm.size()));
+  PauseSound(true);
+  EXPECT_TRUE(SoundPaused());
+  const std::size_t heldAt = Sounding(out).size();
+  const auto held = SizeOf(out);
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(out) > held + 2 * w.pcm.size(); })) << "the output stopped";
+  std::this_thread::sleep_for(50ms);  // a buffer filled before the hold may still arrive
+  const std::size_t during = Sounding(out).size();
+  EXPECT_LE(during, heldAt + 2 * 2048 * 4) << "the sound went on while held";
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(Sounding(out).size(), during) << "the sound went on while held";
+  PauseSound(false);
+  ASSERT_TRUE(WaitFor([&] { return Sounding(out).size() > during + 2 * w.pcm.size(); }));
+  PlaySoundA(nullptr, SND_PURGE);
+  const auto heard = Sounding(out);
+  for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], w.pcm[i % w.pcm.size()]) << "byte " << i;
+  EXPECT_FALSE(SoundPaused());
+
+  // A sound started while held starts held.
+  PauseSound(true);
+  std::filesystem::remove(out);
+  ASSERT_TRUE(PlaySoundData(w.file, SND_LOOP | SND_ASYNC));
+  ASSERT_TRUE(WaitFor([&] { return SizeOf(out) > 2 * w.pcm.size(); }));
+  EXPECT_TRUE(Sounding(out).empty());
+  EXPECT_TRUE(PlaySoundData(w.file, 0));  // returns: waiting for a held sound's end would never end
+  PauseSound(false);
+}

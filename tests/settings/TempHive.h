@@ -34,7 +34,9 @@ class TempHive : public ::testing::Test {
   }
 
   // Where the show's key lives, spelled out as the README gives it.
-  std::filesystem::path ShowKeyFile() const {
+  std::filesystem::path ShowKeyFile() const { return config_ / "sorvanta" / "sorvanta.toml"; }
+  // Where earlier versions kept it (the hive's own place for the key).
+  std::filesystem::path OldShowKeyFile() const {
     return config_ / "sorvanta-registry" / "HKEY_CURRENT_USER" / "SOFTWARE" / "Korvane Software" /
            "Sorvanta.toml";
   }

@@ -136,7 +136,7 @@ TEST_F(KssSettings, ReadErrorsPropagateAndKeepTheFieldsAfterThem) {
       {"SoundVolume = 5\n", "Failed to get data for 'Brightness'", kDefaults},
   };
   for (const auto& c : cases) {
-    fs::remove_all(config_ / "sorvanta-registry");
+    fs::remove_all(config_ / "sorvanta");
     kss.SetRegistry();  // a first run: the defaults
     WriteFile(ShowKeyFile(), c.file);
     EXPECT_EQ(RaisedBy(kss), c.error) << c.file;
@@ -159,7 +159,7 @@ TEST_F(KssSettings, ADamagedKeyIsKeptAndTheShowStartsAsOnAFirstRun) {
   EXPECT_EQ(toml::parse_file(ShowKeyFile().string()).size(), 12u);
   std::vector<std::string> kept;
   for (const auto& name : FilesUnder(ShowKeyFile().parent_path()))
-    if (name.rfind("Sorvanta.toml.damaged-", 0) == 0) kept.push_back(name);
+    if (name.rfind("sorvanta.toml.damaged-", 0) == 0) kept.push_back(name);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(ReadFile(ShowKeyFile().parent_path() / kept[0]), "Brightness = 256\nSoundVolume = \n");
   EXPECT_NE(said.find(kept[0]), std::string::npos) << said;

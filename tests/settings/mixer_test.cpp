@@ -1,10 +1,22 @@
-#include <alsa/asoundlib.h>
+// The volume setting: the mixer value of a level, and the gain it gives the show's own crackle when
+// the engine opens. The system's mixer is not touched (the program does not even link one).
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <vector>
 
+#include "TempHive.h"
+#include "assets/Assets.h"
 #include "engine/Kss.h"
+#include "platform/ddraw/Backend.h"
 #include "platform/mm/MMSystem.h"
+#include "platform/vcl/Forms.h"
 #include "settings/Settings.h"
 
 TEST(MixerValue, LevelTimes65535ShiftedRightBy8In32Bits) {
@@ -26,76 +38,118 @@ TEST(MixerValue, LevelTimes65535ShiftedRightBy8In32Bits) {
 
 namespace {
 
-// The default card's "Master" playback control, looked at on its own, apart from the code under test.
-class MasterProbe {
- public:
-  MasterProbe() {
-    if (snd_mixer_open(&mixer_, 0) < 0) {
-      mixer_ = nullptr;
-      return;
-    }
-    if (snd_mixer_attach(mixer_, "default") < 0 || snd_mixer_selem_register(mixer_, nullptr, nullptr) < 0 ||
-        snd_mixer_load(mixer_) < 0)
-      return;
-    for (snd_mixer_elem_t* e = snd_mixer_first_elem(mixer_); e != nullptr; e = snd_mixer_elem_next(e))
-      if (std::string(snd_mixer_selem_get_name(e)) == "Master" && snd_mixer_selem_get_index(e) == 0 &&
-          snd_mixer_selem_has_playback_volume(e))
-        master_ = e;
-    if (master_ != nullptr) snd_mixer_selem_get_playback_volume_range(master_, &min_, &max_);
+using namespace std::chrono_literals;
+
+std::vector<unsigned char> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The crackle's 16-bit samples scaled by gain / 65535, toward zero.
+std::vector<unsigned char> Scaled(const std::vector<unsigned char>& pcm, std::uint32_t gain) {
+  std::vector<unsigned char> out(pcm.size());
+  for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+    const auto s = static_cast<std::int16_t>(pcm[i] | pcm[i + 1] << 8);
+    const auto v =
+        static_cast<std::uint16_t>(static_cast<std::int16_t>(s * static_cast<std::int32_t>(gain) / 65535));
+    out[i] = static_cast<unsigned char>(v & 0xFF);
+    out[i + 1] = static_cast<unsigned char>(v >> 8);
   }
-  ~MasterProbe() {
-    if (mixer_ != nullptr) snd_mixer_close(mixer_);
+  return out;
+}
+
+class Volume : public TempHive {
+ protected:
+  void SetUp() override {
+    TempHive::SetUp();
+    out_ = config_ / "audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    ddraw::UseBackend(ddraw::BackendKind::Memory);
   }
-  bool Found() const { return master_ != nullptr; }
-  long Expected(std::uint32_t value) const {
-    return min_ + static_cast<long>(std::int64_t{value} * (max_ - min_) / 65535);
-  }
-  std::vector<long> Volumes() {
-    snd_mixer_handle_events(mixer_);
-    std::vector<long> volumes;
-    for (int ch = 0; ch <= SND_MIXER_SCHN_LAST; ++ch) {
-      const auto channel = static_cast<snd_mixer_selem_channel_id_t>(ch);
-      long v = 0;
-      if (snd_mixer_selem_has_playback_channel(master_, channel) &&
-          snd_mixer_selem_get_playback_volume(master_, channel, &v) == 0)
-        volumes.push_back(v);
-    }
-    return volumes;
-  }
-  void Restore(const std::vector<long>& volumes) {
-    std::size_t i = 0;
-    for (int ch = 0; ch <= SND_MIXER_SCHN_LAST && i < volumes.size(); ++ch) {
-      const auto channel = static_cast<snd_mixer_selem_channel_id_t>(ch);
-      if (snd_mixer_selem_has_playback_channel(master_, channel))
-        snd_mixer_selem_set_playback_volume(master_, channel, volumes[i++]);
-    }
+  void TearDown() override {
+    mm::PlaySoundA(nullptr, mm::SND_PURGE);
+    mm::SetSoundVolume(65535);
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempHive::TearDown();
   }
 
- private:
-  snd_mixer_t* mixer_ = nullptr;
-  snd_mixer_elem_t* master_ = nullptr;
-  long min_ = 0, max_ = 0;
+  // Opens an engine with the stored settings (as the show does before its sound starts), plays
+  // the crackle through SDL's disk output and returns what was written, from the sound's start.
+  std::vector<unsigned char> PlayAt(std::int32_t level, const std::vector<unsigned char>& want) {
+    settings::Values values;
+    values.SoundVolume = level;
+    EXPECT_TRUE(settings::Save(settings::KeyPath(settings::kBrandName, settings::kSSName), values));
+    vcl::TForm form(nullptr);
+    auto* kss = new engine::TKss(&form);
+    kss->SetBrandName(std::string(settings::kBrandName));
+    kss->SetSSName(std::string(settings::kSSName));
+    kss->SetWidthScreen(320);
+    kss->SetHeightScreen(240);
+    kss->SetColorDepth(32);
+    kss->SetEnabled(true);
+    std::filesystem::remove(out_);
+    EXPECT_TRUE(mm::PlaySoundA("SoundName", mm::SND_RESOURCE | mm::SND_LOOP | mm::SND_ASYNC));
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (!std::filesystem::exists(out_) || std::filesystem::file_size(out_) < 3 * want.size()))
+      std::this_thread::sleep_for(5ms);
+    mm::PlaySoundA(nullptr, mm::SND_PURGE);
+    kss->SetEnabled(false);
+    auto written = ReadAll(out_);
+    // The output starts with silence while the device opens: the sound begins where the first
+    // byte it should make that is not silent lands, less that byte's place in the sound.
+    const auto firstHeard = std::find_if(written.begin(), written.end(), [](unsigned char b) { return b; });
+    const auto firstWanted = std::find_if(want.begin(), want.end(), [](unsigned char b) { return b; });
+    if (firstHeard == written.end() || firstWanted == want.end()) return {};
+    const auto start = (firstHeard - written.begin()) - (firstWanted - want.begin());
+    if (start < 0) return {};
+    written.erase(written.begin(), written.begin() + start);
+    return written;
+  }
+
+  std::filesystem::path out_;
 };
 
 }  // namespace
 
-TEST(MasterVolume, SetWhereTheMachineHasAMasterControlAndRefusedWhereNot) {
-  MasterProbe probe;
-  engine::TKss kss(nullptr);
-  if (!probe.Found()) {
-    // No sound card (as on the build machines): a plain false, nothing else.
-    EXPECT_FALSE(kss.SetMasterMixVolume(200));
-    EXPECT_FALSE(mm::SetMasterVolume(0));
-    EXPECT_FALSE(mm::SetMasterVolume(65535));
-    return;
-  }
-  const std::vector<long> before = probe.Volumes();
+TEST_F(Volume, TheSoundVolumeSettingScalesTheCrackleItself) {
+  const auto wave = assets::Find("SoundName");
+  if (wave.empty()) GTEST_SKIP() << "the built-in crackle is not in this build";
+  SDL_AudioSpec spec{};
+  Uint8* pcm = nullptr;
+  Uint32 length = 0;
+  ASSERT_NE(
+      SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec, &pcm, &length),
+      nullptr);
+  const std::vector<unsigned char> decoded(pcm, pcm + length);
+  SDL_FreeWAV(pcm);
+  ASSERT_EQ(spec.format, AUDIO_S16LSB);
+
+  // 256 is the sound as made; 100 is 100/256 of it (the mixer value 25599 over 65535); a level
+  // past either end is that end.
   struct Case {
-    std::uint32_t level, value;
-  } cases[] = {{200, 51199}, {0, 0}, {256, 65535}, {300, 65535}};  // past the top: the loudest there is
-  for (const auto& c : cases) {
-    EXPECT_TRUE(kss.SetMasterMixVolume(c.level)) << c.level;
-    for (long v : probe.Volumes()) EXPECT_EQ(v, probe.Expected(c.value)) << c.level;
+    std::int32_t level;
+    std::uint32_t gain;
+  } cases[] = {{256, 65535}, {100, 25599}, {1000, 65535}};
+  for (const Case& c : cases) {
+    const auto want = Scaled(decoded, c.gain);
+    const auto heard = PlayAt(c.level, want);
+    EXPECT_EQ(mm::SoundVolume(), c.gain) << c.level;
+    ASSERT_GE(heard.size(), 2 * want.size()) << c.level;
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), heard.begin())) << c.level;
+    EXPECT_TRUE(
+        std::equal(want.begin(), want.end(), heard.begin() + static_cast<std::ptrdiff_t>(want.size())))
+        << c.level;
   }
-  probe.Restore(before);
+  // Silent at 0 (and below it).
+  for (std::int32_t level : {0, -5}) {
+    PlayAt(level, Scaled(decoded, 65535));
+    EXPECT_EQ(mm::SoundVolume(), 0u) << level;
+    const auto all = ReadAll(out_);
+    EXPECT_GT(all.size(), decoded.size());
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](unsigned char b) { return b == 0; })) << level;
+  }
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "TempHive.h"
@@ -44,6 +45,11 @@ using Registry = TempHive;
 
 TEST_F(Registry, KeysAreTomlFilesAtTheirKeyPathUnderTheHive) {
   EXPECT_EQ(HiveDirectory(), config_ / "sorvanta-registry" / "HKEY_CURRENT_USER");
+  EXPECT_EQ(
+      KeyFile("SOFTWARE\\Korvane Software\\Other"),
+      config_ / "sorvanta-registry" / "HKEY_CURRENT_USER" / "SOFTWARE" / "Korvane Software" / "Other.toml");
+  // Sorvanta's own key lives where a Linux user looks for its settings.
+  EXPECT_EQ(ShowKeyFile(), config_ / "sorvanta" / "sorvanta.toml");
   EXPECT_EQ(KeyFile(kShowKey), ShowKeyFile());
   EXPECT_EQ(KeyFile(std::string("\\") + kShowKey),
             ShowKeyFile());  // from the root, as the class library allows
@@ -59,9 +65,79 @@ TEST_F(Registry, KeysAreTomlFilesAtTheirKeyPathUnderTheHive) {
   const auto file = toml::parse_file(ShowKeyFile().string());
   EXPECT_EQ(file["Brightness"].value<std::int64_t>(), 256);
   EXPECT_EQ(file["TDegree"].value<std::string>(), "f");
-  EXPECT_EQ(FilesUnder(config_),
-            std::vector<std::string>{
-                "sorvanta-registry/HKEY_CURRENT_USER/SOFTWARE/Korvane Software/Sorvanta.toml"});
+  EXPECT_EQ(FilesUnder(config_), std::vector<std::string>{"sorvanta/sorvanta.toml"});
+}
+
+// An earlier version's file at the hive's place is moved home once, whole, with a line on stderr;
+// when it cannot be moved it keeps working where it is.
+TEST_F(Registry, TheSettingsOfAnEarlierVersionMoveHomeOnce) {
+  const std::string earlier = "Brightness = 77\nTDegree = 'c'\n";
+  WriteFile(OldShowKeyFile(), earlier);
+  testing::internal::CaptureStderr();
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(kShowKey, false));
+  EXPECT_EQ(reg.ReadInteger("Brightness"), 77);
+  reg.CloseKey();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "sorvanta: the settings moved from \"" +
+                                                        OldShowKeyFile().string() + "\" to \"" +
+                                                        ShowKeyFile().string() + "\"\n");
+  EXPECT_EQ(ReadFile(ShowKeyFile()), earlier);
+  EXPECT_FALSE(fs::exists(OldShowKeyFile()));
+  // Once: the next use finds it home and says nothing.
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(reg.OpenKey(kShowKey, true));
+  reg.WriteInteger("Brightness", 78);
+  reg.CloseKey();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(fs::exists(OldShowKeyFile()));
+  EXPECT_EQ(toml::parse_file(ShowKeyFile().string())["Brightness"].value<std::int64_t>(), 78);
+
+  // Both there (a file put back by hand): the home wins, the other is left alone.
+  WriteFile(OldShowKeyFile(), "Brightness = 1\n");
+  ASSERT_TRUE(reg.OpenKey(kShowKey, false));
+  EXPECT_EQ(reg.ReadInteger("Brightness"), 78);
+  reg.CloseKey();
+  EXPECT_EQ(ReadFile(OldShowKeyFile()), "Brightness = 1\n");
+}
+
+TEST_F(Registry, SettingsThatCannotMoveKeepWorkingWhereTheyAre) {
+  const std::string earlier = "Brightness = 77\n";
+  struct Case {
+    const char* what;
+    std::function<void()> block;
+    const char* why;
+  } cases[] = {
+      {"a file where the folder belongs", [&] { WriteFile(config_ / "sorvanta", "not a folder"); },
+       "Not a directory"},
+      {"a link in the hive",
+       [&] {
+         fs::remove(OldShowKeyFile());
+         WriteFile(config_ / "dotfiles" / "Sorvanta.toml", earlier);
+         fs::create_symlink(config_ / "dotfiles" / "Sorvanta.toml", OldShowKeyFile());
+       },
+       "it is a symbolic link; move it yourself"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(config_);
+    fs::create_directories(config_);
+    WriteFile(OldShowKeyFile(), earlier);
+    c.block();
+    testing::internal::CaptureStderr();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kShowKey, false));
+    EXPECT_EQ(reg.ReadInteger("Brightness"), 77);
+    ASSERT_TRUE(reg.OpenKey(kShowKey, true));
+    reg.WriteInteger("Brightness", 79);  // written where it is
+    reg.CloseKey();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, testing::HasSubstr("sorvanta: the settings stay in \"" + OldShowKeyFile().string() +
+                                         "\": they cannot be moved to \"" + ShowKeyFile().string() + "\" (" +
+                                         c.why + ")\n"));
+    EXPECT_EQ(said.find("stay in", said.find("stay in") + 1), std::string::npos) << "said more than once";
+    EXPECT_EQ(toml::parse_file(OldShowKeyFile().string())["Brightness"].value<std::int64_t>(), 79);
+    EXPECT_FALSE(fs::is_regular_file(ShowKeyFile()));
+  }
 }
 
 TEST_F(Registry, ValuesComeBackAsWritten) {
@@ -196,7 +272,7 @@ TEST_F(Registry, UnusableKeyPathsCannotBeOpenedAndNothingLeavesTheHive) {
 
 TEST_F(Registry, AKeyWithSubkeysExistsWithoutValues) {
   TRegistry reg;
-  ASSERT_TRUE(reg.OpenKey(kShowKey, true));
+  ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Korvane Software\\Other", true));
   ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Korvane Software", false));
   EXPECT_EQ(reg.ReadString("Anything"), "");
   EXPECT_EQ(MessageOf([&] { reg.ReadInteger("Anything"); }), "Failed to get data for 'Anything'");
@@ -248,7 +324,7 @@ TEST_F(Registry, ADamagedKeyFileIsKeptAsideAndTheKeyCountsAsMissing) {
                                  "a = " + std::string(100000, '['),
                                  "# " + std::string(2 << 20, 'x') + "\n"};
   for (const auto& text : damaged) {
-    fs::remove_all(config_ / "sorvanta-registry");
+    fs::remove_all(ShowKeyFile().parent_path());
     WriteFile(ShowKeyFile(), text);
     TRegistry reg;
     testing::internal::CaptureStderr();
@@ -285,7 +361,7 @@ TEST_F(Registry, AKeyFileDamagedWhileOpenIsKeptAsideByTheNextWrite) {
 TEST_F(Registry, KeyFilesThatAreNoFilesAreNeitherReadNorReplaced) {
   // A folder, or a pipe nobody writes to (which must not block the reader), where the key file goes.
   for (bool pipe : {false, true}) {
-    fs::remove_all(config_ / "sorvanta-registry");
+    fs::remove_all(ShowKeyFile().parent_path());
     fs::create_directories(ShowKeyFile().parent_path());
     if (pipe)
       ASSERT_EQ(::mkfifo(ShowKeyFile().c_str(), 0600), 0);

@@ -116,7 +116,7 @@ TEST_F(SettingsChange, ADamagedKeyWhoseLockIsHeldIsLeftAndSetAsideByTheNextStart
     EXPECT_EQ(kss.Brightness(), 256);
     EXPECT_NE(said.find("cannot be set aside now"), std::string::npos) << said;
     holder.Release();
-    EXPECT_EQ(KeyFolderFiles(), std::vector<std::string>{"Sorvanta.toml"});
+    EXPECT_EQ(KeyFolderFiles(), std::vector<std::string>{"sorvanta.toml"});
     EXPECT_EQ(ReadFile(ShowKeyFile()), "Brightness = \n");
   }
   engine::TKss next(nullptr);

@@ -54,10 +54,7 @@ class ShowFaults : public ::testing::Test {
     return std::make_unique<testsupport::Child>(argv, env);
   }
 
-  fs::path KeyFile() const {
-    return dir_ / "config" / "sorvanta-registry" / "HKEY_CURRENT_USER" / "SOFTWARE" / "Korvane Software" /
-           "Sorvanta.toml";
-  }
+  fs::path KeyFile() const { return dir_ / "config" / "sorvanta" / "sorvanta.toml"; }
 
   // The show is up once its full-screen window is mapped.
   static bool WaitForShowWindow(testsupport::XServer& x) {

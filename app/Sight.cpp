@@ -1,0 +1,32 @@
+#include "app/Sight.h"
+
+#include <cstdlib>
+
+#include "platform/vcl/Forms.h"
+#include "platform/x11/SightWatch.h"
+#include "scene/Unit1.h"
+
+namespace app {
+
+SightKeeper::SightKeeper(scene::TForm1& form, std::uint32_t window) : FForm(form) {
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) FWatch = x11::SightWatch::Open(window);
+}
+
+SightKeeper::~SightKeeper() {
+  vcl::Application().SetIdleWaitMs(kAwakeWaitMs);
+}
+
+void SightKeeper::Look() {
+  if (!FWatch) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < FNext) return;
+  FNext = now + kInterval;
+  const bool hidden = FWatch->Look().Hidden();
+  if (hidden == FHidden) return;
+  FHidden = hidden;
+  FForm.SetScreenHidden(hidden);
+  vcl::Application().SetIdleWaitMs(hidden ? kRestingWaitMs : kAwakeWaitMs);
+}
+
+}  // namespace app
