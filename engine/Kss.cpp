@@ -64,6 +64,11 @@ void TKss::SetHeightScreen(std::int32_t Value) {
   SetHeight(Value);
 }
 
+bool TKss::ScreenSize(std::int32_t* Width, std::int32_t* Height) {
+  vcl::HWND window = FOwnerForm != nullptr ? FOwnerForm->Handle() : nullptr;
+  return ddraw::ScreenSize(window, Width, Height);
+}
+
 void TKss::SetEnabled(bool Value) {
   if (Value == FEnabled) return;
   if (!Value) {

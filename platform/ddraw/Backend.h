@@ -1,5 +1,6 @@
 #pragma once
 // Chooses the display backend behind DirectDrawCreate, in one place.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/ddraw/DDraw.h"
@@ -22,5 +23,10 @@ bool FrameLedgerOn();
 
 // The number of monitors the window system reports.
 int MonitorCount();
+
+// The size of the screen area that a show drawn in `window` fills: a host's window as it is, or the
+// monitor the window goes full screen on (the first one, when it spans several). False when it
+// cannot be told (no window system, a window of no size).
+bool ScreenSize(vcl::HWND window, std::int32_t* width, std::int32_t* height);
 
 }  // namespace ddraw

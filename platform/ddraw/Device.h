@@ -67,5 +67,6 @@ HRESULT MemoryEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32
 HRESULT CreateSdlDevice(const GUID* device, std::shared_ptr<Device>* out);
 HRESULT SdlEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);
 int SdlMonitorCount();
+bool SdlScreenSize(vcl::HWND window, std::int32_t* width, std::int32_t* height);
 
 }  // namespace ddraw::detail
