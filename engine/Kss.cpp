@@ -69,6 +69,10 @@ bool TKss::ScreenSize(std::int32_t* Width, std::int32_t* Height) {
   return ddraw::ScreenSize(window, Width, Height);
 }
 
+void TKss::DeclareNarrowing(std::int32_t Narrowest, std::int32_t BarTop, std::int32_t RightKept) {
+  ddraw::DeclareNarrowing(Narrowest, BarTop, RightKept);
+}
+
 void TKss::SetEnabled(bool Value) {
   if (Value == FEnabled) return;
   if (!Value) {

@@ -44,6 +44,9 @@ class TKss : public vcl::TPanel {
   // The size of the screen area the show will fill in the owner form's window (a host's window,
   // or the monitor it goes full screen on); false when it cannot be told.
   bool ScreenSize(std::int32_t* Width, std::int32_t* Height);
+  // How the picture may be narrowed for the other monitors when the show spans several of
+  // different shapes (ddraw::DeclareNarrowing).
+  void DeclareNarrowing(std::int32_t Narrowest, std::int32_t BarTop, std::int32_t RightKept);
   std::int32_t ColorDepth() const { return FColorDepth; }
   void SetColorDepth(std::int32_t Value) { FColorDepth = Value; }
   bool DualMonitor() const { return FDualMonitor; }

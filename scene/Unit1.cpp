@@ -250,6 +250,10 @@ void TForm1::FormCreate(vcl::TObject*) {
   LastMouseX = 0;
   LastMouseY = 0;
   Kss1->SetUseIdle(false);
+  // Across monitors of several shapes the canvas is that of the widest; each other monitor shows
+  // the middle of the hearth and the bar's left part with its right end, where the gadgets stand
+  // (all within its last 1024 columns: the ticker starts at W − 1024 when every gadget is on).
+  Kss1->DeclareNarrowing(kNarrowestCanvas, kGadgetY, kNarrowestCanvas);
   Kss1->SetDesignWidth(FCanvasWidth);
   Kss1->SetWidthScreen(FCanvasWidth);
   Kss1->SetHeightScreen(kCanvasHeight);

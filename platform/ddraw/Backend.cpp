@@ -60,6 +60,11 @@ int MonitorCount() {
   return detail::SdlMonitorCount();
 }
 
+void DeclareNarrowing(std::int32_t narrowest, std::int32_t barTop, std::int32_t rightKept) {
+  // The in-memory display has one screen: nothing to narrow for.
+  if (CurrentBackend() == BackendKind::Sdl) detail::SdlDeclareNarrowing(narrowest, barTop, rightKept);
+}
+
 bool ScreenSize(vcl::HWND window, std::int32_t* width, std::int32_t* height) {
   std::int32_t w = 0, h = 0;
   if (CurrentBackend() == BackendKind::Memory) {

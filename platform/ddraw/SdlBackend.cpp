@@ -155,6 +155,10 @@ bool SdlScreenSize(vcl::HWND window, std::int32_t* width, std::int32_t* height) 
   return w != nullptr && sdl::ScreenSize(w->Get(), width, height);
 }
 
+void SdlDeclareNarrowing(std::int32_t narrowest, std::int32_t barTop, std::int32_t rightKept) {
+  sdl::Presenter::SetNarrowing(sdl::Narrowing{narrowest, barTop, rightKept});
+}
+
 int SdlMonitorCount() {
   if (!sdl::EnsureVideo()) return 0;
   const int n = SDL_GetNumVideoDisplays();

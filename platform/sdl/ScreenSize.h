@@ -8,7 +8,8 @@ struct SDL_Window;
 namespace sdl {
 
 // A host's (foreign) window: its own size. Our own window: the monitor it covers when it goes full
-// screen (the first of several, as the server lists them), else the bounds of its display.
+// screen (of several, the one of the widest shape, from which the others' pictures are narrowed:
+// Monitors.h), else the bounds of its display.
 // False when none of these can be told.
 bool ScreenSize(SDL_Window* window, std::int32_t* width, std::int32_t* height);
 

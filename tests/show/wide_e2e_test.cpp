@@ -9,12 +9,15 @@
 // After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "assets/Assets.h"
@@ -148,7 +151,9 @@ int WidestBlackColumns(const Picture& shot) {
   return widest;
 }
 
-class WideShowTest : public ::testing::TestWithParam<std::pair<int, int>> {
+// A show's settings in a directory of the test's own: every gadget on, the feeds unreachable.
+template <class Base>
+class WithSettings : public Base {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "sorvanta-wide-XXXXXX").string();
@@ -171,7 +176,17 @@ class WideShowTest : public ::testing::TestWithParam<std::pair<int, int>> {
     fs::remove_all(dir_, ignored);
   }
   fs::path dir_;
+
+  testsupport::Child Show(const std::string& display) const {
+    return testsupport::Child({SORVANTA_EXE, "/s"}, {{"DISPLAY", display},
+                                                     {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                                                     {"SDL_AUDIODRIVER", "dummy"},
+                                                     {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR
+                                                                      "/tests/show/lsan.supp"}});
+  }
 };
+
+using WideShowTest = WithSettings<::testing::TestWithParam<std::pair<int, int>>>;
 
 TEST_P(WideShowTest, TheCanvasFillsTheScreenWithTheHearthCentredAndTheGadgetsAtTheirPlaces) {
   const auto [sw, sh] = GetParam();
@@ -185,11 +200,7 @@ TEST_P(WideShowTest, TheCanvasFillsTheScreenWithTheHearthCentredAndTheGadgetsAtT
   Picture scaled{sw, sh, std::vector<std::uint32_t>(static_cast<std::size_t>(sw) * sh, 0)};
   scaler.Scale(e.canvas.px.data(), scaled.px.data(), sw, view, nullptr);
 
-  testsupport::Child show({SORVANTA_EXE, "/s"},
-                          {{"DISPLAY", x.Name()},
-                           {"XDG_CONFIG_HOME", (dir_ / "config").string()},
-                           {"SDL_AUDIODRIVER", "dummy"},
-                           {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
+  testsupport::Child show = Show(x.Name());
   // The whole canvas is in view once the wall agrees (the first frames are black).
   const Rect wall{0, 0, W, 690};
   Picture shot;
@@ -225,5 +236,125 @@ INSTANTIATE_TEST_SUITE_P(Screens, WideShowTest,
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// The picture of a monitor narrower than the canvas, as the show makes it from the canvas: the
+// rows above the bar from the canvas's middle, the bar's rows from its left part and its last
+// 1024 columns (where the gadgets stand).
+Expected Narrowed(const Expected& e, int narrow) {
+  const int W = e.canvas.w, left = narrow - 1024;
+  Expected n;
+  n.canvas = Picture{narrow, 768, std::vector<std::uint32_t>(static_cast<std::size_t>(narrow) * 768)};
+  n.moving = n.canvas;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < narrow; ++x) {
+      const int from = y < 698 ? x + (W - narrow) / 2 : x < left ? x : W - narrow + x;
+      n.canvas.At(x, y) = e.canvas.At(from, y);
+      n.moving.At(x, y) = e.moving.At(from, y);
+    }
+  const Expected own = MakeExpected(narrow);  // where the formulas put the gadgets on its width
+  n.clock = own.clock;
+  n.weather = own.weather;
+  n.news = own.news;
+  return n;
+}
+
+// The columns [x0, x0 + w) of a picture.
+Picture Columns(const Picture& p, int x0, int w) {
+  Picture out{w, p.h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * p.h)};
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < w; ++x) out.At(x, y) = p.At(x0 + x, y);
+  return out;
+}
+
+// Splits the server's screen into RandR monitors (which it also reports through Xinerama), the
+// first one primary; false when the server does not take them.
+bool SplitIntoMonitors(Display* d, const std::vector<Rect>& monitors) {
+  XRRScreenResources* resources = XRRGetScreenResources(d, DefaultRootWindow(d));
+  if (resources == nullptr || resources->noutput < 1) return false;
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const Rect& r = monitors[i];
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(d, i == 0 ? 1 : 0);
+    monitor->name = XInternAtom(d, ("M" + std::to_string(i)).c_str(), False);
+    monitor->x = r.x0;
+    monitor->y = r.y0;
+    monitor->width = r.x1 - r.x0;
+    monitor->height = r.y1 - r.y0;
+    monitor->mwidth = monitor->width / 4;
+    monitor->mheight = monitor->height / 4;
+    monitor->primary = i == 0;
+    if (i == 0) monitor->outputs[0] = resources->outputs[0];
+    XRRSetMonitor(d, DefaultRootWindow(d), monitor);
+    XRRFreeMonitors(monitor);
+  }
+  XRRFreeScreenResources(resources);
+  XSync(d, False);
+  int heads = 0;
+  XFree(XineramaQueryScreens(d, &heads));
+  return heads == static_cast<int>(monitors.size());
+}
+
+using MonitorsShowTest = WithSettings<::testing::Test>;
+
+// A 4:3 monitor and, right of it, a 16:9 one (as wide as the canvas it asks, so that each
+// shows its picture pixel for pixel): the canvas takes the wider shape although the 4:3 monitor
+// is listed first, the 16:9 monitor shows it whole, and the 4:3 monitor a picture of its own
+// shape, the hearth in its middle and the clock at its right edge. No monitor keeps black columns.
+TEST_F(MonitorsShowTest, EveryMonitorShowsThePictureInItsOwnShape) {
+  const int W = scene::CanvasWidthFor(1920, 1080);
+  ASSERT_EQ(W, 1364);
+  testsupport::XServer x(std::to_string(1024 + W) + "x768x24");
+  ASSERT_TRUE(x.Ok()) << "cannot start Xvfb";
+  ASSERT_TRUE(SplitIntoMonitors(x.Display(), {{0, 0, 1024, 768}, {1024, 0, 1024 + W, 768}}))
+      << "the server does not report two monitors";
+  const Expected wide = MakeExpected(W);
+  const Expected narrow = Narrowed(wide, 1024);
+  // The narrowed picture has the gadgets where the formulas put them on a 1024 canvas.
+  Picture gadgets{1024, 768, std::vector<std::uint32_t>(static_cast<std::size_t>(1024) * 768, 0)};
+  Put(gadgets, *Decoded("KGC1").Graphic(), 1024 - 117, 698, true);
+  Put(gadgets, *Decoded("KGW1").Graphic(), 1024 - 336 - 117, 698, true);
+  Put(gadgets, *Decoded("KGR1").Graphic(), 0, 698, true);
+  int gadgetPixels = 0;
+  for (int y = 698; y < 767; ++y)
+    for (int x = 0; x < 1023; ++x) {
+      if (gadgets.At(x, y) == 0) continue;
+      ++gadgetPixels;
+      ASSERT_EQ(narrow.canvas.At(x, y), gadgets.At(x, y)) << "at " << x << ", " << y;
+    }
+  ASSERT_GT(gadgetPixels, 10000);
+
+  testsupport::Child show = Show(x.Name());
+  const ddraw::RECT whole{0, 0, 1024, 768}, wholeWide{0, 0, W, 768};
+  Picture left, right;
+  double leftAgrees = 0, rightAgrees = 0;
+  for (const auto end = Clock::now() + 60s; Clock::now() < end && show.Running();) {
+    const Picture shot = Screenshot(x.Display(), 1024 + W, 768);
+    if (shot.px.empty()) break;
+    left = Columns(shot, 0, 1024);
+    right = Columns(shot, 1024, W);
+    leftAgrees = Agreement(left, narrow.canvas, narrow, whole, {0, 0, 1024, 690});
+    rightAgrees = Agreement(right, wide.canvas, wide, wholeWide, {0, 0, W, 690});
+    if (leftAgrees > 0.99 && rightAgrees > 0.99) break;
+    std::this_thread::sleep_for(250ms);
+  }
+  ASSERT_FALSE(left.px.empty());
+  EXPECT_GT(rightAgrees, 0.99) << "the wide monitor does not show the canvas whole";
+  EXPECT_GT(leftAgrees, 0.99) << "the 4:3 monitor does not show the hearth's middle";
+  EXPECT_LE(WidestBlackColumns(left), 1024 * 2 / 100) << "black columns on the 4:3 monitor";
+  EXPECT_LE(WidestBlackColumns(right), W * 2 / 100) << "black columns on the 16:9 monitor";
+  for (const auto& [shot, e, view, name] :
+       {std::tuple{&left, &narrow, whole, "4:3"}, std::tuple{&right, &wide, wholeWide, "16:9"}}) {
+    EXPECT_GT(Agreement(*shot, e->canvas, *e, view, {0, 698, e->canvas.w, 767}), 0.98) << name << ": the bar";
+    EXPECT_GT(Agreement(*shot, e->canvas, *e, view, e->clock), 0.95) << name << ": the clock's box";
+    EXPECT_GT(Agreement(*shot, e->canvas, *e, view, e->weather), 0.95) << name << ": the weather box";
+    EXPECT_GT(Agreement(*shot, e->canvas, *e, view, e->news), 0.95) << name << ": the ticker's box";
+  }
+
+  // A key ends the show as on one monitor.
+  testsupport::Child key({"xdotool", "key", "Escape"}, {{"DISPLAY", x.Name()}});
+  key.Wait(10s);
+  const testsupport::ChildResult result = show.Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
 
 }  // namespace
