@@ -7,11 +7,13 @@
 // black over more than 2 % of its width.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
+#include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -125,7 +127,7 @@ int Diff(std::uint32_t a, std::uint32_t b) {
 // The share of the screen pixels over the canvas rectangle r (leaving out what moves) that agree
 // with the expected canvas scaled to the screen; -1 when r covers none.
 double Agreement(const Picture& shot, const Picture& scaled, const Expected& e, const ddraw::RECT& view,
-                 const Rect& r) {
+                 const Rect& r, int slack = 0, int tolerance = 12) {
   long compared = 0, agreeing = 0;
   const int vw = view.right - view.left, vh = view.bottom - view.top;
   for (int y = view.top; y < view.bottom; ++y)
@@ -134,7 +136,15 @@ double Agreement(const Picture& shot, const Picture& scaled, const Expected& e, 
       const int cy = static_cast<int>(static_cast<long>(y - view.top) * e.canvas.h / vh);
       if (cx < r.x0 || cx >= r.x1 || cy < r.y0 || cy >= r.y1 || e.moving.At(cx, cy)) continue;
       ++compared;
-      agreeing += Diff(shot.At(x, y), scaled.At(x, y)) <= 12;
+      // With slack, any expected pixel that near will do, and with a tolerance, a difference of that
+      // sum of red, green and blue (pictures scaled in pieces sample a third of a pixel apart).
+      bool agrees = false;
+      for (int dy = -slack; dy <= slack && !agrees; ++dy)
+        for (int dx = -slack; dx <= slack && !agrees; ++dx) {
+          const int sx = std::clamp(x + dx, 0, scaled.w - 1), sy = std::clamp(y + dy, 0, scaled.h - 1);
+          agrees = Diff(shot.At(x, y), scaled.At(sx, sy)) <= tolerance;
+        }
+      agreeing += agrees;
     }
   return compared == 0 ? -1 : static_cast<double>(agreeing) / static_cast<double>(compared);
 }
@@ -258,10 +268,11 @@ Expected Narrowed(const Expected& e, int narrow) {
   return n;
 }
 
-// The columns [x0, x0 + w) of a picture.
-Picture Columns(const Picture& p, int x0, int w) {
-  Picture out{w, p.h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * p.h)};
-  for (int y = 0; y < p.h; ++y)
+// The columns [x0, x0 + w) of a picture's first h rows (all when h is 0).
+Picture Columns(const Picture& p, int x0, int w, int h = 0) {
+  if (h == 0) h = p.h;
+  Picture out{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h)};
+  for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) out.At(x, y) = p.At(x0 + x, y);
   return out;
 }
@@ -350,6 +361,70 @@ TEST_F(MonitorsShowTest, EveryMonitorShowsThePictureInItsOwnShape) {
   }
 
   // A key ends the show as on one monitor.
+  testsupport::Child key({"xdotool", "key", "Escape"}, {{"DISPLAY", x.Name()}});
+  key.Wait(10s);
+  const testsupport::ChildResult result = show.Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// Monitors of other sizes than the canvas, each scaled: a 16:10 monitor listed before a 16:9
+// one. The 16:10 monitor's picture is put together from three pieces (the hearth's middle, the
+// bar's left part, the bar's right end), each scaled to its place. Each monitor is filled in its
+// own shape and shows what a picture of that shape scaled to it shows (within the scalers'
+// rounding at the pieces' edges).
+TEST_F(MonitorsShowTest, ScaledMonitorsAreFilledInTheirOwnShapes) {
+  constexpr int kPieces = 40;
+  const SDL_Rect monitors[2] = {{0, 0, 1680, 1050}, {1680, 0, 1920, 1080}};
+  const int W = scene::CanvasWidthFor(1920, 1080), narrow = scene::CanvasWidthFor(1680, 1050);
+  ASSERT_EQ(narrow, 1228);
+  testsupport::XServer x("3600x1080x24");
+  ASSERT_TRUE(x.Ok()) << "cannot start Xvfb";
+  ASSERT_TRUE(SplitIntoMonitors(x.Display(), {{0, 0, 1680, 1050}, {1680, 0, 3600, 1080}}))
+      << "the server does not report two monitors";
+  const Expected wide = MakeExpected(W);
+  const Expected expected[2] = {Narrowed(wide, narrow), wide};
+  // Each monitor's expected picture, scaled to it as a picture of its shape is scaled.
+  Picture scaled[2];
+  ddraw::RECT views[2];
+  for (int i = 0; i < 2; ++i) {
+    const SDL_Rect& m = monitors[i];
+    sdl::Scaler scaler;
+    ASSERT_TRUE(scaler.Resize(expected[i].canvas.w, 768, m.w, m.h));
+    views[i] = scaler.Viewport();
+    scaled[i] = Picture{m.w, m.h, std::vector<std::uint32_t>(static_cast<std::size_t>(m.w) * m.h, 0)};
+    scaler.Scale(expected[i].canvas.px.data(), scaled[i].px.data(), m.w, views[i], nullptr);
+  }
+
+  testsupport::Child show = Show(x.Name());
+  Picture shots[2];
+  double agrees[2] = {0, 0};
+  for (const auto end = Clock::now() + 60s; Clock::now() < end && show.Running();) {
+    const Picture shot = Screenshot(x.Display(), 3600, 1080);
+    if (shot.px.empty()) break;
+    for (int i = 0; i < 2; ++i) {
+      shots[i] = Columns(shot, monitors[i].x, monitors[i].w, monitors[i].h);
+      agrees[i] = Agreement(shots[i], scaled[i], expected[i], views[i], {0, 0, expected[i].canvas.w, 690}, 1,
+                            kPieces);
+    }
+    if (agrees[0] > 0.97 && agrees[1] > 0.97) break;
+    std::this_thread::sleep_for(250ms);
+  }
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(shots[i].px.empty());
+    const Expected& e = expected[i];
+    const char* name = i == 0 ? "16:10" : "16:9";
+    EXPECT_GT(agrees[i], 0.97) << name << ": the wall and the centred hearth";
+    EXPECT_LE(WidestBlackColumns(shots[i]), monitors[i].w * 2 / 100) << name << ": black columns";
+    EXPECT_GT(Agreement(shots[i], scaled[i], e, views[i], {0, 698, e.canvas.w, 767}, 1, kPieces), 0.93)
+        << name << ": the bar";
+    EXPECT_GT(Agreement(shots[i], scaled[i], e, views[i], e.clock, 1, kPieces), 0.93)
+        << name << ": the clock's box";
+    EXPECT_GT(Agreement(shots[i], scaled[i], e, views[i], e.weather, 1, kPieces), 0.93)
+        << name << ": the weather box";
+    EXPECT_GT(Agreement(shots[i], scaled[i], e, views[i], e.news, 1, kPieces), 0.93)
+        << name << ": the ticker's box";
+  }
   testsupport::Child key({"xdotool", "key", "Escape"}, {{"DISPLAY", x.Name()}});
   key.Wait(10s);
   const testsupport::ChildResult result = show.Wait(20s);
