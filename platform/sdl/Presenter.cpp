@@ -50,7 +50,7 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
     return nullptr;
   }
   // On the default display with several monitors, the window spans them all and each shows the
-  // whole picture (see PresentWithRenderer); a full-screen request would cover only one.
+  // picture in its own shape (MakePieces); a full-screen request would cover only one.
   std::vector<SDL_Rect> monitors;
   SDL_Rect bounds;
   if (!foreign && display < 0) monitors = XMonitors(w);
@@ -141,7 +141,7 @@ bool Presenter::MakeRenderer() {
 }
 
 void Presenter::FitRenderer() {
-  // One monitor: the renderer letter-boxes the picture itself. Several: each gets its own copy.
+  // One monitor: the renderer letter-boxes the picture itself. Several: each is drawn from its pieces.
   if (monitors_.size() > 1)
     SDL_RenderSetLogicalSize(renderer_, 0, 0);
   else
