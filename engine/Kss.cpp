@@ -64,6 +64,15 @@ void TKss::SetHeightScreen(std::int32_t Value) {
   SetHeight(Value);
 }
 
+bool TKss::ScreenSize(std::int32_t* Width, std::int32_t* Height) {
+  vcl::HWND window = FOwnerForm != nullptr ? FOwnerForm->Handle() : nullptr;
+  return ddraw::ScreenSize(window, Width, Height);
+}
+
+void TKss::DeclareNarrowing(std::int32_t Narrowest, std::int32_t BarTop, std::int32_t RightKept) {
+  ddraw::DeclareNarrowing(Narrowest, BarTop, RightKept);
+}
+
 void TKss::SetEnabled(bool Value) {
   if (Value == FEnabled) return;
   if (!Value) {

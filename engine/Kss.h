@@ -37,6 +37,16 @@ class TKss : public vcl::TPanel {
   std::int32_t HeightScreen() const { return FHeightScreen; }
   void SetWidthScreen(std::int32_t Value);
   void SetHeightScreen(std::int32_t Value);
+  // The width of the space the scene is laid out in, which the sprites scale to WidthScreen: 1024,
+  // or the width of a canvas as wide as the screen's shape asks (the height stays 768).
+  std::int32_t DesignWidth() const { return FDesignWidth; }
+  void SetDesignWidth(std::int32_t Value) { FDesignWidth = Value; }
+  // The size of the screen area the show will fill in the owner form's window (a host's window,
+  // or the monitor it goes full screen on); false when it cannot be told.
+  bool ScreenSize(std::int32_t* Width, std::int32_t* Height);
+  // How the picture may be narrowed for the other monitors when the show spans several of
+  // different shapes (ddraw::DeclareNarrowing).
+  void DeclareNarrowing(std::int32_t Narrowest, std::int32_t BarTop, std::int32_t RightKept);
   std::int32_t ColorDepth() const { return FColorDepth; }
   void SetColorDepth(std::int32_t Value) { FColorDepth = Value; }
   bool DualMonitor() const { return FDualMonitor; }
@@ -154,6 +164,7 @@ class TKss : public vcl::TPanel {
   std::atomic<bool> FActive{true};
   // Written on the main thread, read by the frame thread and the sprites while drawing.
   std::atomic<std::int32_t> FWidthScreen{800}, FHeightScreen{600};
+  std::atomic<std::int32_t> FDesignWidth{1024};
   std::int32_t FColorDepth = 24;
   std::string FErrorResult;
   bool FDualMonitor = false, FDefineFormHandle = false;

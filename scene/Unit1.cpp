@@ -8,6 +8,7 @@
 #include "platform/mm/MMSystem.h"
 #include "platform/vcl/SysUtils.h"
 #include "scene/BuiltInPictures.h"
+#include "scene/WideHearth.h"
 #include "settings/Settings.h"
 
 namespace scene {
@@ -39,6 +40,17 @@ void LoadBuiltInPicture(BuiltInPictures& pictures, sprites::TSprite& sprite, con
       [name = std::string(asset)](vcl::TPicture& picture) { BuiltInPictures::Read(name, picture); });
 }
 
+// A picture put together from built-in pictures (WideHearth.h): made now from the decoded ones, and
+// made again the same way when the sprite refills its surface after a display loss.
+template <class Make>
+void LoadMadePicture(sprites::TSprite& sprite, const vcl::TBitmap& made, Make make) {
+  sprite.Picture()->SetGraphic(&made);
+  sprite.SetPictureReader([make](vcl::TPicture& picture) {
+    const vcl::TBitmap again = make();
+    picture.SetGraphic(&again);
+  });
+}
+
 template <class Sprite>
 Sprite* MakeSprite(vcl::TForm* form, engine::TKss* engine, const char* name) {
   auto* sprite = new Sprite(form);
@@ -65,12 +77,14 @@ std::string F3Address(const std::string& weatherService, const std::string& degr
   return place ? PlaceForecastAddress(place->Latitude, place->Longitude) : std::string();
 }
 
-GadgetPlaces GadgetPlacesFor(std::int32_t showTime, std::int32_t showWeather) {
+GadgetPlaces GadgetPlacesFor(std::int32_t showTime, std::int32_t showWeather, std::int32_t canvasWidth) {
   // A switch counts as one whatever number is stored for "on", so a hand-edited 2 cannot push the
   // gadgets off their places.
   const std::int32_t time = showTime != 0 ? 1 : 0;
   const std::int32_t weather = showWeather != 0 ? 1 : 0;
-  return {kClockX, 688 - 117 * time, 453 - 117 * time - 336 * weather};
+  // On 1024: 907, 688 − 117 × ShowTime and 453 − 117 × ShowTime − 336 × ShowWeather.
+  const std::int32_t W = canvasWidth;
+  return {W - 117, W - 336 - 117 * time, W - 571 - 117 * time - 336 * weather};
 }
 
 bool IsWebAddress(const std::string& link) {
@@ -198,11 +212,20 @@ void TForm1::InitMovie(sprites::TKMV* Sprite, bool Stretching, std::int32_t X, s
 }
 
 void TForm1::FormCreate(vcl::TObject*) {
+  // The canvas takes the screen's shape; the hearth stands in its middle.
+  std::int32_t screenWidth = 0, screenHeight = 0;
+  FCanvasWidth = Kss1->ScreenSize(&screenWidth, &screenHeight) ? CanvasWidthFor(screenWidth, screenHeight)
+                                                               : kNarrowestCanvas;
+  const std::int32_t W = FCanvasWidth;
+  const std::int32_t shift = HearthShift(W);
+  const bool wide = W > kNarrowestCanvas;
+
   // Decoding runs beside the set-up, in the order the sprites take their pictures: while one
   // flame's frames are cut into surfaces, the next flame is being decoded.
   std::vector<std::string> names{"KIM1"};
+  if (wide) names.emplace_back("KIM1Sides");
   for (const FlamePlace& p : kFlamePlaces) names.emplace_back(p.asset);
-  names.emplace_back("KIM2GadgetPanel");
+  names.emplace_back(wide ? "KIM2GadgetPanelWide" : "KIM2GadgetPanel");
   // The gadgets' pictures are small; they are decoded whether or not their gadget is shown.
   for (const char* gadget : {"KGC1", "KMV3Weather", "KGW1", "KGR1"}) names.emplace_back(gadget);
   BuiltInPictures pictures(std::move(names));
@@ -213,25 +236,52 @@ void TForm1::FormCreate(vcl::TObject*) {
   LastMouseX = 0;
   LastMouseY = 0;
   Kss1->SetUseIdle(false);
-  Kss1->SetWidthScreen(1024);
-  Kss1->SetHeightScreen(768);
+  // Across monitors of several shapes the canvas is that of the widest; each other monitor shows
+  // the middle of the hearth and the bar's left part with its right end, where the gadgets stand
+  // (all within its last 1024 columns: the ticker starts at W − 1024 when every gadget is on).
+  Kss1->DeclareNarrowing(kNarrowestCanvas, kGadgetY, kNarrowestCanvas);
+  Kss1->SetDesignWidth(FCanvasWidth);
+  Kss1->SetWidthScreen(FCanvasWidth);
+  Kss1->SetHeightScreen(kCanvasHeight);
   Kss1->SetColorDepth(32);
   Kss1->SetInterval(40);
   Kss1->SetEnabled(true);
   if (!FSilent) mm::PrepareSoundA("SoundName");  // the crackle too, so that starting it is quick
 
-  LoadBuiltInPicture(pictures, *KIM1, "KIM1");
-  InitImage(KIM1, true, 0, 0, 1024, 768, false);
+  if (wide) {
+    // One canvas-wide background: each frame draws it with one blit, as on 1024.
+    const vcl::TPicture hearth = pictures.Take("KIM1"), sides = pictures.Take("KIM1Sides");
+    LoadMadePicture(*KIM1, WideBackground(*hearth.Graphic(), *sides.Graphic(), W), [W] {
+      vcl::TPicture a, b;
+      BuiltInPictures::Read("KIM1", a);
+      BuiltInPictures::Read("KIM1Sides", b);
+      return WideBackground(*a.Graphic(), *b.Graphic(), W);
+    });
+    InitImage(KIM1, true, 0, 0, W, kCanvasHeight, false);
+  } else {
+    LoadBuiltInPicture(pictures, *KIM1, "KIM1");
+    InitImage(KIM1, true, 0, 0, 1024, 768, false);
+  }
   const auto flames = Flames();
   for (std::size_t i = 0; i < flames.size(); ++i) {
     const FlamePlace& p = kFlamePlaces[i];
     LoadBuiltInPicture(pictures, *flames[i], p.asset);
-    InitMovie(flames[i], true, p.x, p.y, p.frameHeight, false, 0, 0, false);
+    InitMovie(flames[i], true, p.x + shift, p.y, p.frameHeight, false, 0, 0, false);
   }
-  LoadBuiltInPicture(pictures, *KIM2GadgetPanel, "KIM2GadgetPanel");
-  InitImage(KIM2GadgetPanel, true, 0, 698, 1024, 70, Kss1->GetShowBlack() == 0);
+  if (wide) {
+    const vcl::TPicture widest = pictures.Take("KIM2GadgetPanelWide");
+    LoadMadePicture(*KIM2GadgetPanel, WidePanel(*widest.Graphic(), W), [W] {
+      vcl::TPicture a;
+      BuiltInPictures::Read("KIM2GadgetPanelWide", a);
+      return WidePanel(*a.Graphic(), W);
+    });
+    InitImage(KIM2GadgetPanel, true, 0, 698, W, 70, Kss1->GetShowBlack() == 0);
+  } else {
+    LoadBuiltInPicture(pictures, *KIM2GadgetPanel, "KIM2GadgetPanel");
+    InitImage(KIM2GadgetPanel, true, 0, 698, 1024, 70, Kss1->GetShowBlack() == 0);
+  }
 
-  const GadgetPlaces places = GadgetPlacesFor(Kss1->GetShowTime(), Kss1->GetShowWeather());
+  const GadgetPlaces places = GadgetPlacesFor(Kss1->GetShowTime(), Kss1->GetShowWeather(), FCanvasWidth);
   if (Kss1->GetShowTime() != 0) {
     LoadBuiltInPicture(pictures, *KGC1, "KGC1");
     InitImage(KGC1, true, places.clockX, kGadgetY, 117, 69, true);

@@ -12,6 +12,7 @@
 #include "gadgets/KGW.h"
 #include "platform/http/NMHTTP.h"
 #include "platform/vcl/Forms.h"
+#include "scene/Canvas.h"
 #include "sprites/KIM.h"
 #include "sprites/KMV.h"
 
@@ -38,15 +39,17 @@ std::string F3Address(const std::string& weatherService, const std::string& degr
 // True for an address the browser may be handed: an http:// or https:// address, nothing else.
 bool IsWebAddress(const std::string& link);
 
-// Where the gadgets of the bar stand (design-space x; all at y = kGadgetY). The clock sits at the
+// Where the gadgets of the bar stand (x on the canvas; all at y = kGadgetY). The clock sits at the
 // right edge, the weather gadget left of it (or at the edge without the clock), and the ticker
 // takes what is left, reaching one pixel under its right neighbour (or past the screen's edge).
+// The screen width in these places is the canvas width (1024: the clock at kClockX).
 inline constexpr std::int32_t kGadgetY = 698;
 inline constexpr std::int32_t kClockX = 907;
 struct GadgetPlaces {
   std::int32_t clockX, weatherX, newsX;
 };
-GadgetPlaces GadgetPlacesFor(std::int32_t showTime, std::int32_t showWeather);
+GadgetPlaces GadgetPlacesFor(std::int32_t showTime, std::int32_t showWeather,
+                             std::int32_t canvasWidth = kNarrowestCanvas);
 
 class TForm1 : public vcl::TForm {
  public:
@@ -96,6 +99,8 @@ class TForm1 : public vcl::TForm {
 
   // What the tests look at.
   std::int32_t GetFrameCounter() const { return FrameCounter; }
+  // The width of the canvas the show was laid out on (FormCreate), from the screen's shape.
+  std::int32_t CanvasWidth() const { return FCanvasWidth; }
   std::int32_t GetLastMouseX() const { return LastMouseX; }
   std::int32_t GetLastMouseY() const { return LastMouseY; }
   std::string GetNewsLink() const { return NewsLink.Get(); }
@@ -111,6 +116,7 @@ class TForm1 : public vcl::TForm {
   void WireFeeds();
 
   std::int32_t FrameCounter = 0;
+  std::int32_t FCanvasWidth = kNarrowestCanvas;
   std::int32_t LastMouseX = 0;
   std::int32_t LastMouseY = 0;
   // Written by the feed worker, read by F2 on the main thread: a whole value either way.

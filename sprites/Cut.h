@@ -7,7 +7,8 @@
 
 namespace sprites {
 
-// The scene is laid out in a 1024 × 768 design space.
+// The scene is laid out in a 1024 × 768 design space, or on a wider canvas of the same height
+// (the engine's DesignWidth).
 inline constexpr std::int32_t kDesignWidth = 1024, kDesignHeight = 768;
 
 // value × screen / design as the sprites have always formed it: the product in signed 32 bits

@@ -41,7 +41,7 @@ void TKMV::SetYOffsetFrame(std::int32_t Value) {
     Report("FDD==NULL");
     return;
   }
-  FStretchWidth = Scaled(PictureWidth(), FKss->WidthScreen(), kDesignWidth);
+  FStretchWidth = Scaled(PictureWidth(), FKss->WidthScreen(), FKss->DesignWidth());
   FStretchHeight = Scaled(Value, FKss->HeightScreen(), kDesignHeight);
 }
 

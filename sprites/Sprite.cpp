@@ -25,7 +25,7 @@ std::int32_t TSprite::ToScreen(std::int32_t Value, bool Horizontal) {
     Report("FDD==NULL");
     return Value;
   }
-  return Horizontal ? Scaled(Value, FKss->WidthScreen(), kDesignWidth)
+  return Horizontal ? Scaled(Value, FKss->WidthScreen(), FKss->DesignWidth())
                     : Scaled(Value, FKss->HeightScreen(), kDesignHeight);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the still-image sprite TKIM and the film-strip sprite TKMV share: a picture control that is
 // a child of the engine, from which it borrows the display object and the primary and back
-// surfaces; its place on the screen (scaled from the 1024 × 768 design space when stretching);
-// the blit's flags and result; the error text with its event; and how long the decoded picture
+// surfaces; its place on the screen (scaled from the design space, 1024 × 768 or a wider canvas, when
+// stretching); the blit's flags and result; the error text with its event; and how long the decoded picture
 // is kept.
 //
 // The picture's pixels are needed only to fill the surfaces. A sprite told how to read its

@@ -60,4 +60,24 @@ int MonitorCount() {
   return detail::SdlMonitorCount();
 }
 
+void DeclareNarrowing(std::int32_t narrowest, std::int32_t barTop, std::int32_t rightKept) {
+  // The in-memory display has one screen: nothing to narrow for.
+  if (CurrentBackend() == BackendKind::Sdl) detail::SdlDeclareNarrowing(narrowest, barTop, rightKept);
+}
+
+bool ScreenSize(vcl::HWND window, std::int32_t* width, std::int32_t* height) {
+  std::int32_t w = 0, h = 0;
+  if (CurrentBackend() == BackendKind::Memory) {
+    const memory::Mode screen = memory::Control().ScreenSize();
+    w = static_cast<std::int32_t>(screen.width);
+    h = static_cast<std::int32_t>(screen.height);
+  } else if (!detail::SdlScreenSize(window, &w, &h)) {
+    return false;
+  }
+  if (w <= 0 || h <= 0) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
 }  // namespace ddraw

@@ -67,5 +67,7 @@ HRESULT MemoryEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32
 HRESULT CreateSdlDevice(const GUID* device, std::shared_ptr<Device>* out);
 HRESULT SdlEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);
 int SdlMonitorCount();
+bool SdlScreenSize(vcl::HWND window, std::int32_t* width, std::int32_t* height);
+void SdlDeclareNarrowing(std::int32_t narrowest, std::int32_t barTop, std::int32_t rightKept);
 
 }  // namespace ddraw::detail

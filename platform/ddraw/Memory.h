@@ -90,6 +90,9 @@ class ControlPanel {
   int DeviceCount() const;
   void SetMonitorCount(int monitors);
   int MonitorCount() const;
+  // The size of the screen a show fills (1024 × 768 after Reset); 0 × 0: it cannot be told.
+  void SetScreenSize(std::int32_t width, std::int32_t height);
+  Mode ScreenSize() const;
   // Whether "ddraw.dll" can be loaded for the device enumeration.
   void SetEnumerationAvailable(bool available);
   bool EnumerationAvailable() const;
@@ -127,6 +130,7 @@ class ControlPanel {
   int gammaWrites_ = 0;
   DDGAMMARAMP ramp_ = Identity();
   int devices_ = 1, monitors_ = 1;
+  Mode screen_{1024, 768, 32};
   bool enumeration_ = true;
   Frame shown_;
   vcl::HWND window_ = nullptr;

@@ -44,6 +44,7 @@ void ControlPanel::Reset() {
   ramp_ = Identity();
   devices_ = 1;
   monitors_ = 1;
+  screen_ = Mode{1024, 768, 32};
   enumeration_ = true;
   shown_ = Frame{};
   window_ = nullptr;
@@ -127,6 +128,15 @@ void ControlPanel::SetMonitorCount(int monitors) {
 int ControlPanel::MonitorCount() const {
   std::lock_guard lock(mutex_);
   return monitors_;
+}
+void ControlPanel::SetScreenSize(std::int32_t width, std::int32_t height) {
+  std::lock_guard lock(mutex_);
+  screen_.width = static_cast<std::uint32_t>(std::max(0, width));
+  screen_.height = static_cast<std::uint32_t>(std::max(0, height));
+}
+Mode ControlPanel::ScreenSize() const {
+  std::lock_guard lock(mutex_);
+  return screen_;
 }
 void ControlPanel::SetEnumerationAvailable(bool available) {
   std::lock_guard lock(mutex_);

@@ -7,6 +7,7 @@
 
 #include "platform/ddraw/Device.h"
 #include "platform/sdl/Presenter.h"
+#include "platform/sdl/ScreenSize.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"
 
@@ -147,6 +148,15 @@ HRESULT SdlEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t 
     if (callback(&guid, desc.c_str(), id.c_str(), context, monitor) == 0) break;
   }
   return DD_OK;
+}
+
+bool SdlScreenSize(vcl::HWND window, std::int32_t* width, std::int32_t* height) {
+  sdl::Window* w = sdl::Window::From(window);
+  return w != nullptr && sdl::ScreenSize(w->Get(), width, height);
+}
+
+void SdlDeclareNarrowing(std::int32_t narrowest, std::int32_t barTop, std::int32_t rightKept) {
+  sdl::Presenter::SetNarrowing(sdl::Narrowing{narrowest, barTop, rightKept});
 }
 
 int SdlMonitorCount() {

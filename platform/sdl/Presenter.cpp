@@ -28,6 +28,12 @@ std::vector<Presenter*>& Open() {
   return presenters;
 }
 
+// Main thread only: none until the scene declares one.
+Narrowing& DeclaredNarrowing() {
+  static Narrowing narrowing;
+  return narrowing;
+}
+
 }  // namespace
 
 std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
@@ -45,7 +51,7 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
     return nullptr;
   }
   // On the default display with several monitors, the window spans them all and each shows the
-  // whole picture (see PresentWithRenderer); a full-screen request would cover only one.
+  // picture in its own shape (MakePieces); a full-screen request would cover only one.
   std::vector<SDL_Rect> monitors;
   SDL_Rect bounds;
   if (!placed && display < 0) monitors = XMonitors(w);
@@ -72,7 +78,10 @@ std::shared_ptr<Presenter> Presenter::Open(Window& window, int display) {
   }
   std::shared_ptr<Presenter> p(new Presenter(window, renderer, owns));
   p->software_ = owns && DrawsIntoWindow(renderer);
-  if (spanning) p->monitors_ = std::move(monitors);
+  if (spanning) {
+    p->monitors_ = std::move(monitors);
+    p->MakePieces();
+  }
   // For side-by-side measurements: frames compared whole, other sizes scaled by the renderer.
   p->compareOnly_ = std::getenv("SORVANTA_FULL_PRESENT") != nullptr;
   p->repaints_ = kSettle;
@@ -133,11 +142,34 @@ bool Presenter::MakeRenderer() {
 }
 
 void Presenter::FitRenderer() {
-  // One monitor: the renderer letter-boxes the picture itself. Several: each gets its own copy.
+  // One monitor: the renderer letter-boxes the picture itself. Several: each is drawn from its pieces.
   if (monitors_.size() > 1)
     SDL_RenderSetLogicalSize(renderer_, 0, 0);
   else
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
+}
+
+void Presenter::MakePieces() {
+  pieces_.clear();
+  if (monitors_.size() < 2 || width_ <= 0 || height_ <= 0) return;
+  try {
+    pieces_.reserve(monitors_.size() * kMostPieces);
+  } catch (const std::bad_alloc&) {
+    return;  // each monitor then shows the picture whole, letter-boxed
+  }
+  for (const SDL_Rect& m : monitors_) {
+    Piece made[kMostPieces];
+    const int n = MonitorPieces(m, width_, height_, DeclaredNarrowing(), made);
+    pieces_.insert(pieces_.end(), made, made + n);
+  }
+}
+
+void Presenter::SetNarrowing(const Narrowing& narrowing) {
+  DeclaredNarrowing() = narrowing;
+  for (Presenter* p : sdl::Open()) {
+    p->MakePieces();
+    p->repaints_ = kSettle;
+  }
 }
 
 bool Presenter::ChoosePath() {
@@ -228,6 +260,7 @@ bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
   }
   width_ = width;
   height_ = height;
+  MakePieces();
   MakeScratch();
   surfaceValid_ = false;
   repaints_ = kSettle;

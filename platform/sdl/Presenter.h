@@ -29,6 +29,7 @@
 #include "platform/base/Types.h"
 #include "platform/sdl/FrameSlots.h"
 #include "platform/sdl/GammaMap.h"
+#include "platform/sdl/Monitors.h"
 #include "platform/sdl/Scaler.h"
 
 struct SDL_Window;
@@ -93,6 +94,9 @@ class Presenter {
   static bool AnyPending();
   static void RenderResetAll(bool deviceLost);
   static Totals Counted();
+  // Main thread: how the picture may be narrowed for a monitor of a narrower shape (Monitors.h),
+  // for every presenter open now or later.
+  static void SetNarrowing(const Narrowing& narrowing);
 
  private:
   // After the window changed size or was uncovered, the next presents may still go to the old
@@ -107,6 +111,8 @@ class Presenter {
   bool MakeRenderer();
   // The renderer's logical size: the picture's on one monitor, none when each monitor gets a copy.
   void FitRenderer();
+  // The pieces each monitor is drawn from, made again when the sizes or the narrowing change.
+  void MakePieces();
   // PresenterShow.cpp: the upload of what changed, and the two ways of showing.
   void Upload(const std::uint32_t* now, const std::uint32_t* was);
   // Into a window of another size: the window pixels that the regions reach (all: whole).
@@ -150,8 +156,9 @@ class Presenter {
   bool rendererFailureTold_ = false;
   std::vector<SDL_Rect> rects_;  // the regions copied this present (room for one a row)
   // The monitors the window spans, in window coordinates, when there are several; each shows the
-  // whole picture, letter-boxed.
+  // picture in its own shape, drawn from pieces_ (all monitors' pieces, made by MakePieces).
   std::vector<SDL_Rect> monitors_;
+  std::vector<Piece> pieces_;
   Scaler scaler_;                  // when the window's pixels have another size than the picture
   bool scaled_ = false;            // the window's pixels are drawn through scaler_
   int scaledW_ = 0, scaledH_ = 0;  // the window size scaler_ was made for

@@ -1,10 +1,10 @@
 // The presenter's upload of what changed and its two ways of showing a frame, on the main thread:
 // through a renderer (the frame's changed regions go into a streaming texture, which is scaled and
-// letter-boxed to the window, or to each monitor when the window spans several, the ramp applied
-// by colour modulation or the table), or straight into the window's own pixels when SDL draws in
-// software on one monitor (the changed regions are copied, or scaled by Scaler into a window of
-// another size, mapped through the ramp, and only they are sent to the screen). The regions are
-// the ones the flips handed over; a frame whose flip did not say is compared with the one shown
+// letter-boxed to the window, or to each monitor in its own shape when the window spans several
+// (Monitors.h), the ramp applied by colour modulation or the table), or straight into the window's own pixels
+// when SDL draws in software on one monitor (the changed regions are copied, or scaled by Scaler into a
+// window of another size, mapped through the ramp, and only they are sent to the screen). The regions are the
+// ones the flips handed over; a frame whose flip did not say is compared with the one shown
 // (ChangedRegions.h).
 #include <SDL.h>
 
@@ -127,7 +127,9 @@ bool Presenter::PresentWithRenderer(int take) {
   SDL_SetTextureColorMod(texture_, mod[0], mod[1], mod[2]);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (monitors_.size() > 1) {
+  if (!pieces_.empty()) {
+    for (const Piece& piece : pieces_) SDL_RenderCopy(renderer_, texture_, &piece.from, &piece.to);
+  } else if (monitors_.size() > 1) {
     for (const SDL_Rect& m : monitors_) {
       const SDL_Rect to = Letterbox(m, width_, height_);
       SDL_RenderCopy(renderer_, texture_, nullptr, &to);

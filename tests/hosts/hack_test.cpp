@@ -257,6 +257,42 @@ TEST_F(HackTest, DrawsTheHearthIntoTheHostsWindowFollowsItsSizeAndEndsOnSigterm)
   EXPECT_EQ(after.height, 600);
 }
 
+// A wide host window (a preview in a host's settings is often 16:9): the canvas takes the window's
+// shape at the start, so the hearth stands in the middle and the walls fill the sides.
+TEST_F(HackTest, AWideHostWindowIsFilledWithTheHearthInItsMiddle) {
+  const Window window = HostWindow(0, 0, 640, 360);
+  auto hack = Start({"--window-id", std::to_string(window)}, "audio.raw");
+  const int canvas = 1364, shift = 170;  // 768 × 640 / 360, rounded down to even
+  double off = 1e9;
+  int widestBlack = 0;
+  for (const auto start = Clock::now(); Clock::now() - start < 60s && hack->Running();) {
+    const Image shot = Grab(x_.Display(), window);
+    if (shot.w != 640 || shot.h != 360) break;
+    long sum = 0, counted = 0;
+    for (int y = 3; y < 330; y += 5)
+      for (int x = 3; x < 637; x += 5) {
+        const int sx = x * canvas / 640 - shift, sy = y * 768 / 360;
+        if (sx < 4 || sx >= 1020 || sy >= 690 || NearFlame(sx, sy)) continue;
+        sum += Diff(shot.At(x, y), background_[sy * 1024 + sx]);
+        ++counted;
+      }
+    off = counted ? static_cast<double>(sum) / counted : 1e9;
+    widestBlack = 0;
+    for (int x = 0, run = 0; x < shot.w; ++x) {
+      bool black = true;
+      for (int y = 0; y < shot.h && black; ++y) black = shot.At(x, y) == 0;
+      run = black ? run + 1 : 0;
+      widestBlack = std::max(widestBlack, run);
+    }
+    if (off < 16 && widestBlack <= 640 * 2 / 100) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_LT(off, 16) << "the hearth is not in the middle of the window";
+  EXPECT_LE(widestBlack, 640 * 2 / 100) << "black columns at the window's sides";
+  kill(hack->Pid(), SIGTERM);
+  ExpectEnds(*hack, "SIGTERM");
+}
+
 TEST_F(HackTest, DestroyingTheWindowEndsIt) {
   const Window window = HostWindow(0, 0, 320, 240);
   auto hack = Start({"-window-id", std::to_string(window)}, "audio.raw");

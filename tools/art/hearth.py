@@ -5,9 +5,19 @@
     assets/KMV2flame1..9.jpg   the nine animated rectangles, 56 frames each,
                                stacked top to bottom
     assets/PREVIEWBMP.bmp      154 x 116 view of step 0
+    assets/KIM1Sides.jpg       the walls beside the 4:3 picture for wide
+                               screens: SIDE columns left of it, then SIDE
+                               columns right of it (832 x 768)
+
+The side walls come from the same scene rendered SIDE pixels wider on each
+side: the noise fields are periodic, so they are read around (the texture of
+x = -1 is that of x = 1023 and continues x = 0 smoothly); each course of stones
+keeps the 4:3 picture's stones and is continued outwards with stones drawn
+from a second stream of the same seed, so every draw of the 4:3 picture stays
+as it was and the stones run on across the joins.
 
 Everything is procedural and seeded (SEED below); running it twice gives the
-same bytes.  Usage: hearth.py OUTDIR
+same bytes.  Usage: hearth.py OUTDIR [--sides-only]
 """
 import os
 import sys
@@ -20,6 +30,7 @@ from artlib import smoothstep, STEPS
 
 SEED = 20240611
 W, H = 1024, 768
+SIDE = 416  # columns of wall beside the 4:3 picture on each side, for the widest canvas
 
 # (x, y, width, frame height) of the animated rectangles
 RECTS = [
@@ -42,7 +53,30 @@ FIRE_X, FIRE_Y = 509.0, 560.0
 LEDGE_X0, LEDGE_X1, LEDGE_TOP, LEDGE_FACE, LEDGE_BOT = 168, 250, 678, 686, 700
 HEARTH_FACE = 752
 
+# EXT columns of scene on each side of the 4:3 picture: 0 for the picture itself, SIDE for the
+# wide render.  Scene coordinates stay those of the 4:3 picture (x < 0 on the left); array
+# column = x + EXT.  WA is the arrays' width.
+EXT, WA = 0, W
 YY, XX = np.mgrid[0:H, 0:W].astype(np.float32)
+
+
+def set_extension(ext):
+    global EXT, WA, YY, XX
+    EXT, WA = ext, W + 2 * ext
+    YY, XX = np.mgrid[0:H, -ext:W + ext].astype(np.float32)
+
+
+def noise(rng, beta, **kw):
+    """The 4:3 picture's noise field (same draws), read around its period beyond its sides."""
+    n = al.spectral_noise(rng, H, W, beta, **kw)
+    if EXT == 0:
+        return n
+    return np.take(n, np.arange(-EXT, W + EXT) % W, axis=1)
+
+
+def cols(x0, x1):
+    """Array columns of scene x in [x0, x1)."""
+    return slice(int(x0) + EXT, int(x1) + EXT)
 
 
 def rgb(*c):
@@ -53,8 +87,8 @@ def rgb(*c):
 
 def masonry(rng):
     """Coursed rubble stone for the chimney breast and jambs: albedo, height."""
-    wob1 = al.spectral_noise(rng, H, W, 1.8) * 4.0
-    wob2 = al.spectral_noise(rng, H, W, 1.8) * 4.0
+    wob1 = noise(rng, 1.8) * 4.0
+    wob2 = noise(rng, 1.8) * 4.0
     yp = YY + wob1
     xp = XX + wob2
     bounds = [-30.0]
@@ -68,31 +102,52 @@ def masonry(rng):
     right = np.zeros_like(XX)
     sid = np.zeros(XX.shape, np.int32)
     next_id = 0
+    # stones beyond the 4:3 picture's (wide render only): their own stream of the same seed
+    ext_rng = np.random.default_rng([SEED, 1])
+    n_ext = 0
     for c in range(len(bounds) - 1):
         m = ci == c
         bx = [-rng.uniform(0, 140)]
         while bx[-1] < W + 40:
             bx.append(bx[-1] + rng.uniform(40, 175))
-        bx = np.array(bx, np.float32)
-        xi = np.clip(np.searchsorted(bx, xp[m]) - 1, 0, len(bx) - 2)
-        left[m] = bx[xi]
-        right[m] = bx[xi + 1]
-        sid[m] = next_id + xi
-        next_id += len(bx)
+        n_mid = len(bx)
+        lead = []  # joints left of the 4:3 picture's first one, outwards
+        if EXT:
+            while (lead[-1] if lead else bx[0]) > -EXT - 40:
+                lead.append((lead[-1] if lead else bx[0]) - ext_rng.uniform(40, 175))
+            while bx[-1] < W + EXT + 40:
+                bx.append(bx[-1] + ext_rng.uniform(40, 175))
+        n_right = len(bx) - n_mid
+        full = np.array(lead[::-1] + bx, np.float32)
+        xi = np.clip(np.searchsorted(full, xp[m]) - 1, 0, len(full) - 2)
+        left[m] = full[xi]
+        right[m] = full[xi + 1]
+        # a stone of the 4:3 picture keeps its id; a flank stone is marked -1 - (its flank id)
+        k = xi - len(lead)
+        flank = np.where(k < 0, n_ext + (-1 - k), n_ext + len(lead) + (k - (n_mid - 1)))
+        sid[m] = np.where((k >= 0) & (k <= n_mid - 2), next_id + k, -1 - flank)
+        n_ext += len(lead) + n_right
+        next_id += n_mid
     dx = np.minimum(xp - left, right - xp)
     dy = np.minimum(yp - top, bot - yp)
     r = 9.0
     inner = np.minimum(dx, dy)
     corner = r - np.hypot(np.maximum(r - dx, 0), np.maximum(r - dy, 0))
     d = np.where(inner >= r, inner, corner)
-    d = d + al.spectral_noise(rng, H, W, 1.3) * 1.3
+    d = d + noise(rng, 1.3) * 1.3
 
-    fine = al.spectral_noise(rng, H, W, 0.9)
-    mid = al.spectral_noise(rng, H, W, 1.4)
+    fine = noise(rng, 0.9)
+    mid = noise(rng, 1.4)
     n_st = next_id
     st_tone = rng.uniform(0.55, 1.25, n_st).astype(np.float32)
     st_hue = rng.integers(0, 5, n_st)
     st_bulge = rng.uniform(0.6, 1.3, n_st).astype(np.float32)
+    if n_ext:
+        # flank stones were marked -1 - id; they follow the 4:3 stones in the tables
+        st_tone = np.concatenate([st_tone, ext_rng.uniform(0.55, 1.25, n_ext).astype(np.float32)])
+        st_hue = np.concatenate([st_hue, ext_rng.integers(0, 5, n_ext)])
+        st_bulge = np.concatenate([st_bulge, ext_rng.uniform(0.6, 1.3, n_ext).astype(np.float32)])
+        sid = np.where(sid < 0, n_st + (-1 - sid), sid)
     pal = np.array([
         (0.40, 0.32, 0.24),
         (0.33, 0.30, 0.28),
@@ -156,7 +211,7 @@ class Scene:
 
     # -- animation windows: 1 deep inside a rectangle, 0 on and outside its border
     def build_windows(self):
-        win = np.zeros((H, W), np.float32)
+        win = np.zeros((H, WA), np.float32)
         for i, (x, y, w, h) in enumerate(RECTS):
             mx = max(3.0, min(22.0, 0.16 * w))
             my = max(3.0, min(22.0, 0.16 * h))
@@ -166,14 +221,14 @@ class Scene:
             ly = np.arange(h, dtype=np.float32)
             wx = smoothstep(0.0, mx, np.minimum(lx, w - 1 - lx))
             wy = smoothstep(0.0, my, np.minimum(ly, h - 1 - ly))
-            win[y:y + h, x:x + w] = np.outer(wy, wx)
+            win[y:y + h, cols(x, x + w)] = np.outer(wy, wx)
         self.win = win
 
     def build_static(self, rng):
         alb, hgt = masonry(rng)
-        fine = al.spectral_noise(rng, H, W, 1.0)
-        mid = al.spectral_noise(rng, H, W, 1.5)
-        kind = np.zeros((H, W), np.int8)  # 0 front stone, 1 interior, 2 beam, 3 hearth
+        fine = noise(rng, 1.0)
+        mid = noise(rng, 1.5)
+        kind = np.zeros((H, WA), np.int8)  # 0 front stone, 1 interior, 2 beam, 3 hearth
 
         # firebox interior ------------------------------------------------
         inside = (XX >= OPEN_X0) & (XX < OPEN_X1) & (YY >= OPEN_TOP) & (YY < OPEN_BOT)
@@ -199,7 +254,7 @@ class Scene:
         ceiling |= inside & (YY < BACK_TOP) & (XX >= BACK_X0) & (XX < BACK_X1)
         floor = inside & ~left_wall & ~right_wall & ~back_wall & ~ceiling
 
-        soot_n = al.spectral_noise(rng, H, W, 1.7)
+        soot_n = noise(rng, 1.7)
         # soot: black near the top of the box, patchy
         soot = smoothstep(BACK_BOT - 20, OPEN_TOP + 60, YY + 35 * soot_n)
         soot = np.clip(0.35 + 0.75 * soot + 0.15 * soot_n, 0, 1)
@@ -232,8 +287,8 @@ class Scene:
         self.back_wall, self.left_wall, self.right_wall, self.floor = back_wall, left_wall, right_wall, floor
 
         # beam (oak bressummer) ------------------------------------------------
-        grain = al.spectral_noise(rng, H, W, 1.2, sx=18.0, sy=0.8)
-        grain2 = al.spectral_noise(rng, H, W, 0.8, sx=10.0, sy=1.0)
+        grain = noise(rng, 1.2, sx=18.0, sy=0.8)
+        grain2 = noise(rng, 0.8, sx=10.0, sy=1.0)
         beam = (XX >= BEAM_X0) & (XX < BEAM_X1) & (YY >= BEAM_TOP) & (YY < BEAM_BOT)
         wood = rgb(0.20, 0.12, 0.07) * (1 + 0.22 * grain[..., None] + 0.1 * grain2[..., None])
         cracks = smoothstep(0.10, 0.0, np.abs(grain - 1.4)) * 0.7
@@ -287,10 +342,10 @@ class Scene:
     def objects(self, rng):
         alb = self.alb
         # extra normal-facing term for objects: 1 = use bump shading
-        self.obj_shade = np.ones((H, W), np.float32)
-        self.obj_mask = np.zeros((H, W), bool)
-        self.front_mask = np.zeros((H, W), np.float32)  # in front of the flames
-        self.char_glow = np.zeros((H, W), np.float32)    # glowing cracks on logs
+        self.obj_shade = np.ones((H, WA), np.float32)
+        self.obj_mask = np.zeros((H, WA), bool)
+        self.front_mask = np.zeros((H, WA), np.float32)  # in front of the flames
+        self.char_glow = np.zeros((H, WA), np.float32)    # glowing cracks on logs
         bark = al.spectral_noise(rng, 256, 512, 1.1, sx=8.0, sy=1.0)
         bark2 = al.spectral_noise(rng, 256, 512, 1.3, sx=2.0)
         cf1, cf2, _ = al.voronoi(rng, 256, 512, 9, 16)
@@ -343,8 +398,8 @@ class Scene:
 
         # iron grate: two rails, bars, two legs
         iron = rgb(0.03, 0.028, 0.028)
-        g = np.zeros((H, W), bool)
-        gsh = np.zeros((H, W), np.float32)
+        g = np.zeros((H, WA), bool)
+        gsh = np.zeros((H, WA), np.float32)
         for (yc, hh) in ((644, 4.0), (662, 4.0)):
             m = (np.abs(YY - yc) < hh) & (XX > 404) & (XX < 618)
             g |= m
@@ -386,13 +441,13 @@ class Scene:
         alb[saucer] = rgb(0.55, 0.38, 0.15)
         self.obj_shade[saucer] = (0.5 + 0.5 * smoothstep(ybase, ybase - 4, YY))[saucer]
         self.obj_mask |= saucer
-        self.wax_mask = getattr(self, "wax_mask", np.zeros((H, W), np.float32))
+        self.wax_mask = getattr(self, "wax_mask", np.zeros((H, WA), np.float32))
         self.wax_mask[wax] = np.clip(1 - (YY[wax] - ytop) / 30, 0, 1)
         self.candles.append((cx, ytop))
 
     def draw_lantern(self, cx, ycap, yglass, ybase, yfoot, hw, alb, wick):
         iron = rgb(0.05, 0.045, 0.04)
-        m = np.zeros((H, W), bool)
+        m = np.zeros((H, WA), bool)
         # roof: a low pyramid, with a ring on top
         roof = (YY >= ycap + 6) & (YY < yglass) & (np.abs(XX - cx) < hw * (0.45 + 0.6 * (YY - ycap - 6) / (yglass - ycap - 6)))
         ring = (np.hypot(XX - cx, (YY - ycap - 2) * 1.2) < 5.5) & (np.hypot(XX - cx, (YY - ycap - 2) * 1.2) > 3.2)
@@ -413,9 +468,9 @@ class Scene:
         self.candles[-1] = (cx, wick + 1)
         # glass highlight streak
         hl = glass & (np.abs(XX - (cx - hw * 0.55)) < 1.2)
-        self.glass_hl = getattr(self, "glass_hl", np.zeros((H, W), np.float32))
+        self.glass_hl = getattr(self, "glass_hl", np.zeros((H, WA), np.float32))
         self.glass_hl[hl] = 1.0
-        self.glass_mask = getattr(self, "glass_mask", np.zeros((H, W), bool)) | glass
+        self.glass_mask = getattr(self, "glass_mask", np.zeros((H, WA), bool)) | glass
 
     # ---------------------------------------------------------------- light
     def lighting(self):
@@ -534,7 +589,7 @@ class Scene:
                 pts.append((gx + rng.uniform(0, 10), gy + rng.uniform(0, 7)))
         pts = np.array(pts, np.float32)
         self.coal_pts = pts
-        sub = (slice(640, H), slice(390, 650))
+        sub = (slice(640, H), cols(390, 650))
         px = XX[sub]
         py = YY[sub]
         best = np.full(px.shape, 1e9, np.float32)
@@ -549,7 +604,7 @@ class Scene:
         edge = second - best
         self.coal_f1 = best
         # pile shape
-        pr = np.hypot((px - 514) / 112, (py - 700) / 34) + 0.12 * al.spectral_noise(rng, H, W, 1.6)[sub]
+        pr = np.hypot((px - 514) / 112, (py - 700) / 34) + 0.12 * noise(rng, 1.6)[sub]
         pile = smoothstep(1.0, 0.8, pr)
         pile *= (YY[sub] > 652)
         self.coal_center = smoothstep(1.0, 0.15, pr)
@@ -565,9 +620,9 @@ class Scene:
         self.coal_ph2 = rng.uniform(0, 2 * np.pi, nc).astype(np.float32)
         self.ember_flick = al.loop_signal(rng, 5, 1, 4)
         # ash on the coals
-        ashn = al.spectral_noise(rng, H, W, 1.2)[sub]
+        ashn = noise(rng, 1.2)[sub]
         self.coal_ash = smoothstep(0.8, 1.8, ashn) * 0.8
-        self.coal_tex = smoothstep(-1.0, 1.0, al.spectral_noise(rng, H, W, 1.0)[sub])
+        self.coal_tex = smoothstep(-1.0, 1.0, noise(rng, 1.0)[sub])
         # albedo of coals (dark) goes into the static scene
         a = self.alb[sub]
         coal_col = al.lerp(rgb(0.03, 0.025, 0.022), rgb(0.26, 0.25, 0.24), self.coal_ash[..., None])
@@ -606,7 +661,7 @@ class Scene:
                                   hgt=al.loop_signal(rng, 5, 3, 12),
                                   bright=al.loop_signal(rng, 4, 2, 8)))
         # static halos of candle light on the stone around each candle
-        halo = np.zeros((H, W, 3), np.float32)
+        halo = np.zeros((H, WA, 3), np.float32)
         for c in self.cand:
             d = np.hypot(XX - c["cx"], (YY - c["wick"] + 12) * 1.0)
             halo += (1.0 / (1.0 + (d / 38.0) ** 2))[..., None] * rgb(1.0, 0.55, 0.22) * 0.55
@@ -643,7 +698,7 @@ class Scene:
     def radiance(self, t):
         """Linear scene radiance at step t (None: the still, average state)."""
         if t is None:
-            mod = np.ones((H, W), np.float32)
+            mod = np.ones((H, WA), np.float32)
         else:
             # left/right firelight balance follows the flames
             side = np.clip((XX - FIRE_X) / 200.0, -1, 1)
@@ -654,10 +709,10 @@ class Scene:
         light = self.ambient + (self.fire_shade * mod)[..., None] * fire_col
         cl = self.cand_light
         if t is not None:
-            k = np.zeros((H, W), np.float32)
+            k = np.zeros((H, WA), np.float32)
             for i, c in enumerate(self.cand):
                 x, y, w, h = RECTS[[7, 8, 6][i]]
-                k[y:y + h, x:x + w] = 0.15 * c["bright"][t]
+                k[y:y + h, cols(x, x + w)] = 0.15 * c["bright"][t]
             cl = cl * (1 + k)[..., None]
         light = light + cl * np.where(self.kind == 1, 0.0, 1.0)[..., None]
         rad = self.alb * light
@@ -675,12 +730,12 @@ class Scene:
         if t is not None:
             em, dens = self.flame(t)
             ys = slice(self.fy0, self.fy0 + self.fh)
-            xs = slice(self.fx0, self.fx0 + self.fw)
+            xs = cols(self.fx0, self.fx0 + self.fw)
             fm = self.front_mask[ys, xs][..., None]
             # flames behind the front log show a little over its top edge
             rad[ys, xs] = rad[ys, xs] * (1 - 0.2 * dens[..., None]) + em * (1 - fm)
         for c in self.cand:
-            s = (slice(int(c["wick"] - 45), int(c["wick"] + 12)), slice(int(c["cx"] - 25), int(c["cx"] + 26)))
+            s = (slice(int(c["wick"] - 45), int(c["wick"] + 12)), cols(int(c["cx"] - 25), int(c["cx"] + 26)))
             rad[s] += self.candle_flame(c, t, s)
         return rad
 
@@ -704,7 +759,7 @@ def bl(field, x, y):
 
 
 def check_still_outside(frames):
-    inside = np.zeros((H, W), bool)
+    inside = np.zeros((H, WA), bool)
     for (x, y, w, h) in RECTS:
         inside[y:y + h, x:x + w] = True
     ref = frames[0][~inside]
@@ -714,13 +769,33 @@ def check_still_outside(frames):
             raise SystemExit(f"hearth: step {t} differs from step 0 outside the flame rectangles ({n} pixels)")
 
 
+def render_sides():
+    """The still scene SIDE columns wider on each side: its two walls beside the 4:3 picture,
+    and the still's middle (to see how the joins meet the 4:3 picture)."""
+    set_extension(SIDE)
+    try:
+        wide = Scene()
+        still = np.clip(np.rint(al.tonemap(wide.radiance(None))), 0, 255).astype(np.uint8)
+    finally:
+        set_extension(0)
+    sides = np.concatenate([still[:, :SIDE], still[:, SIDE + W:]], axis=1)
+    return sides, still[:, SIDE:SIDE + W]
+
+
 def main():
-    outdir = sys.argv[1] if len(sys.argv) > 1 else "assets"
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    outdir = args[0] if args else "assets"
     os.makedirs(outdir, exist_ok=True)
+    jpeg = dict(quality=94, subsampling=0, optimize=True, progressive=False)
+    sides, middle = render_sides()
+    Image.fromarray(sides).save(os.path.join(outdir, "KIM1Sides.jpg"), **jpeg)
+    if "--sides-only" in sys.argv:
+        if os.environ.get("HEARTH_DEBUG"):
+            Image.fromarray(middle).save("/tmp/hearth-wide-middle.png")
+        return
     scene = Scene()
     frames = scene.frames()
     check_still_outside(frames)
-    jpeg = dict(quality=94, subsampling=0, optimize=True, progressive=False)
     Image.fromarray(frames[0]).save(os.path.join(outdir, "KIM1.jpg"), **jpeg)
     for i, (x, y, w, h) in enumerate(RECTS):
         strip = np.concatenate([f[y:y + h, x:x + w] for f in frames], axis=0)

@@ -1,11 +1,17 @@
 #!/usr/bin/python3
-"""Draws the gadget bar, assets/KIM2GadgetPanel.gif (1024 x 70).
+"""Draws the gadget bar, assets/KIM2GadgetPanel.gif (1024 x 70), and the bar for
+wide screens, assets/KIM2GadgetPanelWide.gif (1856 x 70, the widest canvas).
 
 A dark smoked-oak board with a bevelled top edge and a thin ember-coloured
 inlay, dark enough for white and grey text.  Pure black (0,0,0) is the key
 colour the show leaves transparent: it is used only for the rounded ends and
 the four small diamond cut-outs near the ends; every other pixel is kept
-brighter than black.  Usage: panel.py OUTDIR
+brighter than black.
+
+The show makes the bar of a wide canvas from the wide one: its left part up to
+the canvas width less END columns, then its last END columns (the right end
+with its cut-outs), which begin at a board joint so the two meet as boards do.
+Usage: panel.py OUTDIR
 """
 import os
 import sys
@@ -18,15 +24,19 @@ from artlib import smoothstep
 
 SEED = 7310
 W, H = 1024, 70
+WIDE = 1856  # the widest canvas (scene/Canvas.h)
+END = 100    # the wide bar's right end kept whole (kPanelEnd in scene/WideHearth.h)
 
 
-def render():
+def render(W=W, joint_xs=(341, 683)):
     rng = np.random.default_rng(SEED)
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float32)
     grain = al.spectral_noise(rng, H, W, 1.2, sx=14.0, sy=0.9)
     fine = al.spectral_noise(rng, H, W, 0.8, sx=6.0)
     # boards: three planks with thin dark joints
-    joints = (np.abs(xx - 341) < 1) | (np.abs(xx - 683) < 1)
+    joints = np.zeros(xx.shape, bool)
+    for j in joint_xs:
+        joints |= np.abs(xx - j) < 1
     shade = 0.55 + 0.45 * smoothstep(H, 4, yy)            # darker towards the bottom
     wood = np.stack([46, 31, 22], -1).astype(np.float32) * (1 + 0.18 * grain + 0.06 * fine)[..., None]
     img = wood * shade[..., None]
@@ -72,6 +82,8 @@ def main():
     os.makedirs(outdir, exist_ok=True)
     img, key = render()
     save(img, key, os.path.join(outdir, "KIM2GadgetPanel.gif"))
+    img, key = render(WIDE, (341, 683, WIDE - END))
+    save(img, key, os.path.join(outdir, "KIM2GadgetPanelWide.gif"))
 
 
 if __name__ == "__main__":

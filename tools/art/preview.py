@@ -7,6 +7,9 @@ strips, each frame pasted at its rectangle) exactly as the show does.
     preview.py frame N OUT.png [ASSETDIR]   one composed frame (0..55)
     preview.py anim OUT.gif [ASSETDIR]      all 56 frames, 25 frames/s, looping
     preview.py anim OUT.png [ASSETDIR]      the same as an animated PNG
+    preview.py wide W N OUT.png [ASSETDIR]  frame N on a canvas W wide (1024..1856, even):
+                                            the side walls of KIM1Sides.jpg beside it and
+                                            the bar made from KIM2GadgetPanelWide.gif
 """
 import os
 import sys
@@ -14,7 +17,7 @@ import sys
 import numpy as np
 from PIL import Image
 
-from hearth import RECTS, STEPS
+from hearth import RECTS, SIDE, STEPS
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -34,6 +37,23 @@ def compose(bg, strips, n):
     return img
 
 
+PANEL_END = 100  # the wide bar's right end kept whole (scene/WideHearth.h)
+
+
+def compose_wide(assets, width, n):
+    """Frame n on a canvas `width` wide, as the show puts it together (bar keyed over the wall)."""
+    bg, strips = load(assets)
+    sides = np.array(Image.open(os.path.join(assets, "KIM1Sides.jpg")).convert("RGB"))
+    bar = np.array(Image.open(os.path.join(assets, "KIM2GadgetPanelWide.gif")).convert("RGB"))
+    s = (width - 1024) // 2
+    img = np.concatenate([sides[:, SIDE - s:SIDE], compose(bg, strips, n), sides[:, SIDE:SIDE + s]], axis=1)
+    panel = np.concatenate([bar[:, :width - PANEL_END], bar[:, bar.shape[1] - PANEL_END:]], axis=1)
+    key = panel.sum(axis=2) == 0
+    band = img[698:768]
+    band[~key] = panel[~key]
+    return img
+
+
 def main(argv):
     if len(argv) >= 3 and argv[0] == "frame":
         n = int(argv[1]) % STEPS
@@ -48,6 +68,13 @@ def main(argv):
             pal = frames[0].quantize(colors=255, method=Image.MEDIANCUT)
             frames = [f.quantize(palette=pal, dither=Image.FLOYDSTEINBERG) for f in frames]
         frames[0].save(out, save_all=True, append_images=frames[1:], duration=40, loop=0)
+    elif len(argv) >= 4 and argv[0] == "wide":
+        width = int(argv[1])
+        if width < 1024 or width > 1024 + 2 * SIDE or width % 2:
+            sys.stderr.write("preview.py: the canvas width is an even number from 1024 to 1856\n")
+            return 2
+        img = compose_wide(argv[4] if len(argv) > 4 else DEFAULT_ASSETS, width, int(argv[2]) % STEPS)
+        Image.fromarray(img).save(argv[3])
     else:
         sys.stderr.write(__doc__)
         return 2
