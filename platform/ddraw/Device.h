@@ -61,11 +61,14 @@ IDirectDraw* NewDisplay(std::shared_ptr<Device> device);
 GUID DeviceGuid(int index);
 int DeviceIndex(const GUID& guid);  // -1 when the identifier is not one of ours
 
-// The backends' parts (MemoryBackend.cpp, SdlBackend.cpp).
+// The backends' parts (MemoryBackend.cpp, SdlBackend.cpp, WaylandBackend.cpp).
 HRESULT CreateMemoryDevice(const GUID* device, std::shared_ptr<Device>* out);
 HRESULT MemoryEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);
 HRESULT CreateSdlDevice(const GUID* device, std::shared_ptr<Device>* out);
 HRESULT SdlEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);
 int SdlMonitorCount();
+// The compositor's outputs, when the show runs on Wayland (WaylandBackend.cpp).
+HRESULT CreateWaylandDevice(const GUID* device, std::shared_ptr<Device>* out);
+int WaylandMonitorCount();
 
 }  // namespace ddraw::detail
