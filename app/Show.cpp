@@ -27,7 +27,7 @@ void RunShow() {
       std::fprintf(stderr, "%s\n", error.c_str());
       return;
     }
-  } else if (!sdl::InstallWindowSystem()) {
+  } else if (!wayland::X11Reachable() || !sdl::InstallWindowSystem()) {
     std::fputs("sorvanta: no display to show on (DISPLAY is not set, or its X server cannot be reached)\n",
                stderr);
     return;

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/ddraw/Device.h"
+#include "platform/vcl/Forms.h"
 #include "platform/wayland/Display.h"
 #include "platform/wayland/Presenter.h"
 
@@ -65,7 +66,12 @@ class WaylandDevice final : public Device {
     if (w->Attached()) return DDERR_NOEXCLUSIVEMODE;  // another display has this window
     if (presenter_) presenter_->Close();
     presenter_ = wayland::Presenter::Open(*w);
-    if (!presenter_) return DDERR_GENERIC;
+    if (!presenter_) {
+      // The reason has been told on stderr; a show without a surface would wait for input that
+      // can never come, so the application ends instead.
+      vcl::Application().Terminate();
+      return DDERR_GENERIC;
+    }
     presenter_->SetGamma(ramp_);
     return DD_OK;
   }

@@ -7,12 +7,14 @@
 
 namespace wayland {
 
+bool X11Reachable() {
+  if (!std::getenv("DISPLAY")) return false;
+  x11::Connection c;
+  return c.Ok();
+}
+
 WindowSystem ChosenWindowSystem() {
-  return ChooseWindowSystem(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), [] {
-    if (!std::getenv("DISPLAY")) return false;
-    x11::Connection c;
-    return c.Ok();
-  });
+  return ChooseWindowSystem(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), X11Reachable);
 }
 
 }  // namespace wayland

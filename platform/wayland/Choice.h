@@ -12,6 +12,8 @@ WindowSystem ChooseWindowSystem(const char* videoDriver, const char* waylandDisp
 
 // The rule on the environment (may open a short connection to the X server).
 WindowSystem ChosenWindowSystem();
+// Whether DISPLAY names an X server that answers (a short connection is opened and closed).
+bool X11Reachable();
 
 }  // namespace wayland
 
