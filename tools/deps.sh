@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev ca-certificates openssl
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-wqy-microhei locales
-  libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype swayidle
+  libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype swayidle qt6-wayland
 )
 missing=()
 for p in "${packages[@]}"; do
