@@ -138,6 +138,7 @@ void Presenter::DropBuffers(Surface& s) {
     b.busy = false;
     b.stale.SetAll();
   }
+  s.last = nullptr;
 }
 
 void Presenter::DestroySurface(Surface& s) {
@@ -348,6 +349,15 @@ void Presenter::DrawRegion(Surface& s, Buffer& b, const std::uint32_t* picture, 
       static_cast<std::uint64_t>(w.right - w.left) * static_cast<std::uint64_t>(w.bottom - w.top));
 }
 
+void Presenter::CopyRegion(Surface& s, Buffer& to, const Buffer& from, const ddraw::RECT& w) {
+  if (Empty(w)) return;
+  const auto n = static_cast<std::size_t>(w.right - w.left) * 4;
+  for (std::int32_t y = w.top; y < w.bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * s.bufferW + w.left;
+    std::memcpy(to.pixels + at, from.pixels + at, n);
+  }
+}
+
 void Presenter::Draw(Surface& s) {
   const int showing = frames_.Showing();
   if (showing < 0) return;
@@ -360,10 +370,16 @@ void Presenter::Draw(Surface& s) {
     std::fill_n(b->pixels, static_cast<std::size_t>(s.bufferW) * static_cast<std::size_t>(s.bufferH), 0u);
     DrawRegion(s, *b, picture, s.scaled ? s.scaler.Viewport() : ddraw::RECT{0, 0, width_, height_});
     sdl::counts::UploadedWhole();
+  } else if (Buffer* last = s.last; last && last != b && last->pixels && !last->stale.all) {
+    // The buffer committed last is up to date except where the frames since it changed: what
+    // this one missed is copied from it, and only those newest changes are scaled again.
+    for (const ddraw::RECT& r : b->stale.rects) CopyRegion(s, *b, *last, r);
+    for (const ddraw::RECT& r : last->stale.rects) DrawRegion(s, *b, picture, r);
   } else {
     for (const ddraw::RECT& r : b->stale.rects) DrawRegion(s, *b, picture, r);
   }
   b->stale.Clear();
+  s.last = b;
   wl_surface_attach(s.surface, b->buffer, 0, 0);
   if (s.damage.all) {
     wl_surface_damage_buffer(s.surface, 0, 0, INT32_MAX, INT32_MAX);

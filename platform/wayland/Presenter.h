@@ -11,7 +11,8 @@
 // sleeps or hides the surface gets no work at all: while no surface can take a frame, none is
 // taken. A buffer that the compositor still reads is never written; each buffer remembers the
 // regions it has missed since it was last drawn, so a surface behind by several frames catches up
-// with one drawing of their union.
+// with one drawing of their union; what the buffer committed last already holds is copied from it
+// rather than scaled again.
 //
 // Why xdg_toplevel and not wlr-layer-shell: xdg-shell is in Debian's wayland-protocols and every
 // desktop compositor has it (GNOME's too, which has no layer shell); a full-screen toplevel gets the
@@ -113,8 +114,9 @@ class Presenter {
     sdl::Scaler scaler;
     wl_callback* frame = nullptr;  // the compositor has not yet asked for the next frame
     std::array<Buffer, 3> buffers;
-    Regions damage;      // changed since the last commit
-    bool behind = true;  // a frame was taken since the last commit
+    Buffer* last = nullptr;  // the buffer committed last
+    Regions damage;          // changed since the last commit
+    bool behind = true;      // a frame was taken since the last commit
   };
 
   explicit Presenter(Window& window) : window_(&window) {}
@@ -129,6 +131,8 @@ class Presenter {
   void Draw(Surface& s);
   Buffer* FreeBuffer(Surface& s);
   void DrawRegion(Surface& s, Buffer& b, const std::uint32_t* picture, const ddraw::RECT& w);
+  // Copies a region from one buffer of s to another.
+  static void CopyRegion(Surface& s, Buffer& to, const Buffer& from, const ddraw::RECT& w);
   // The surface pixels a picture region reaches.
   ddraw::RECT Reach(const Surface& s, const ddraw::RECT& r) const;
 
