@@ -55,6 +55,7 @@ DirectDrawEnumerateExAFunc LoadEnumerateEx(std::string_view library) {
   if (!SameName(library, "ddraw.dll")) return nullptr;
   if (CurrentBackend() == BackendKind::Memory)
     return memory::Control().EnumerationAvailable() ? &detail::MemoryEnumerate : nullptr;
+  if (wayland::Installed()) return &detail::WaylandEnumerate;
   return &detail::SdlEnumerate;
 }
 

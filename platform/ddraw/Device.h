@@ -69,6 +69,7 @@ HRESULT SdlEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t 
 int SdlMonitorCount();
 // The compositor's outputs, when the show runs on Wayland (WaylandBackend.cpp).
 HRESULT CreateWaylandDevice(const GUID* device, std::shared_ptr<Device>* out);
+HRESULT WaylandEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);
 int WaylandMonitorCount();
 
 }  // namespace ddraw::detail

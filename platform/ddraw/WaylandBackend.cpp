@@ -123,6 +123,15 @@ HRESULT CreateWaylandDevice(const GUID* device, std::shared_ptr<Device>* out) {
   return DD_OK;
 }
 
+HRESULT WaylandEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t /*flags*/) {
+  if (callback == nullptr) return DDERR_INVALIDPARAMS;
+  // One device that shows the picture on every output.
+  char description[] = "Primary Display Driver";
+  char name[] = "display";
+  callback(nullptr, description, name, context, nullptr);
+  return DD_OK;
+}
+
 int WaylandMonitorCount() {
   return static_cast<int>(wayland::Outputs().size());
 }
