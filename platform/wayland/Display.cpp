@@ -41,6 +41,7 @@ struct Connection {
   wl_pointer* pointer = nullptr;
   std::vector<Output> outputs;
   int wake = -1;
+  bool ready = false;  // installed: outputs that appear from now on are new monitors
 
   xkb_context* xkb = nullptr;
   xkb_keymap* keymap = nullptr;
@@ -250,7 +251,13 @@ void OutputMode(void*, wl_output* o, std::uint32_t flags, std::int32_t width, st
   if (Output* out = OutputOf(o)) out->width = width, out->height = height;
 }
 
-void OutputDone(void*, wl_output*) {}
+// An output's first description is complete: one plugged in during the show gets its own surface.
+void OutputDone(void*, wl_output* o) {
+  Output* out = OutputOf(o);
+  if (!out || out->described) return;
+  out->described = true;
+  if (g_conn->ready) Presenter::OutputAdded(*out);
+}
 
 void OutputScale(void*, wl_output* o, std::int32_t factor) {
   if (Output* out = OutputOf(o)) out->scale = std::max(1, factor);
@@ -294,6 +301,11 @@ void Global(void*, wl_registry* registry, std::uint32_t name, const char* interf
 // go on.
 void GlobalRemove(void*, wl_registry*, std::uint32_t name) {
   auto& outs = g_conn->outputs;
+  for (Output& o : outs)
+    if (o.name == name) {
+      Presenter::OutputRemoved(o.output);
+      wl_output_destroy(o.output);
+    }
   outs.erase(std::remove_if(outs.begin(), outs.end(), [name](const Output& o) { return o.name == name; }),
              outs.end());
 }
@@ -423,6 +435,7 @@ bool InstallWindowSystem(std::string* error) {
   vcl::SetWindowFactory(
       [](vcl::TForm& form) { return std::unique_ptr<vcl::NativeWindow>(new Window(form)); });
   vcl::Application().SetEventPump(&ThePump());
+  g_conn->ready = true;
   return true;
 }
 

@@ -30,6 +30,7 @@ struct Output {
   std::int32_t x = 0, y = 0;           // where it lies in the compositor's space
   std::int32_t width = 0, height = 0;  // its current mode, in pixels
   std::int32_t scale = 1;
+  bool described = false;  // its first "done" has come
 };
 
 // Connects to the compositor (WAYLAND_DISPLAY) and installs its windows and event pump for the

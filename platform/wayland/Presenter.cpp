@@ -462,6 +462,33 @@ Window* Presenter::WindowOf(wl_surface* surface) {
   return nullptr;
 }
 
+void Presenter::OutputAdded(const Output& o) {
+  for (Presenter* p : OpenPresenters()) {
+    const bool mapped =
+        std::any_of(p->surfaces_.begin(), p->surfaces_.end(), [](const auto& s) { return s->mapped; });
+    try {
+      if (!p->AddSurface(o.output, o.x, o.y, o.width, o.height, o.scale)) continue;
+    } catch (const std::bad_alloc&) {
+      continue;  // that monitor stays dark; the others go on
+    }
+    Surface& s = *p->surfaces_.back();
+    if (mapped) {
+      s.mapped = true;
+      wl_surface_commit(s.surface);
+    }
+  }
+}
+
+void Presenter::OutputRemoved(wl_output* output) {
+  for (Presenter* p : OpenPresenters()) {
+    auto& list = p->surfaces_;
+    for (auto& s : list)
+      if (s->output == output) p->DestroySurface(*s);
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& s) { return s->surface == nullptr; }),
+               list.end());
+  }
+}
+
 void Presenter::OriginOf(wl_surface* surface, std::int32_t* x, std::int32_t* y) {
   *x = *y = 0;
   for (Presenter* p : OpenPresenters())

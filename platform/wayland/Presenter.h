@@ -38,6 +38,7 @@ struct wl_array;
 namespace wayland {
 
 class Window;
+struct Output;
 
 class Presenter {
  public:
@@ -79,6 +80,10 @@ class Presenter {
   // The window one of our surfaces shows, and where that surface's output lies (none, 0: not ours).
   static Window* WindowOf(wl_surface* surface);
   static void OriginOf(wl_surface* surface, std::int32_t* x, std::int32_t* y);
+  // Main thread: a monitor plugged in during the show gets a surface of every open presenter; one
+  // unplugged loses its surfaces.
+  static void OutputAdded(const Output& output);
+  static void OutputRemoved(wl_output* output);
 
  private:
   // A list of regions with a fixed room; once full it holds their bounding box.

@@ -330,11 +330,14 @@ TEST_F(WaylandShow, PointerMotionEndsItAndSigtermEndsIt) {
   ExpectEnds(*second, "SIGTERM");
 }
 
-TEST_F(WaylandShow, EveryOutputShowsTheHearth) {
+TEST_F(WaylandShow, EveryOutputShowsTheHearthAlsoOnePluggedInLater) {
   ASSERT_TRUE(StartSway(2, "1024x768"));
   auto show = StartShow();
   ASSERT_TRUE(WaitForHearth(*show, "HEADLESS-1"));
   ASSERT_TRUE(WaitForHearth(*show, "HEADLESS-2"));
+  // A monitor plugged in during the show is covered too.
+  EXPECT_EQ(Run({"swaymsg", "create_output"}).exitCode, 0);
+  EXPECT_TRUE(WaitForHearth(*show, "HEADLESS-3"));
   EXPECT_EQ(Run({"wtype", "-s", "500", "-k", "Escape"}).exitCode, 0);
   ExpectEnds(*show, "Escape");
 }
