@@ -3,8 +3,11 @@
 // pointer motion that end it, SIGTERM, a compositor that is not there, and the start by swayidle.
 // sway refuses to run as root, so as root (CI) it runs as the user nobody; the test's own clients
 // (grim, wtype, the pointer helper, Sorvanta) reach its socket as root. Also the window-system
-// rule and the key table, which need no compositor.
+// rule and the key table, which need no compositor, and the picture beside the X11 one.
 #include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include "platform/wayland/Keys.h"
 #include "support/Child.h"
 #include "support/FlameAreas.h"
+#include "support/XServer.h"
 
 namespace {
 
@@ -365,6 +369,54 @@ TEST_F(WaylandShow, SwayidleStartsTheShow) {
   kill(idle->Pid(), SIGTERM);
   const testsupport::ChildResult r = idle->Wait(20s);
   EXPECT_TRUE(r.exited) << r.err;
+}
+
+TEST_F(WaylandShow, ThePictureIsTheOneX11Shows) {
+  // The same screen size under a private Xvfb and in sway: every pixel outside the flames and the
+  // bar (the parts that do not move) is the same, letter-boxing included.
+  testsupport::XServer x("1280x1024x24");
+  ASSERT_TRUE(x.Ok()) << "cannot start Xvfb";
+  Image onX;
+  {
+    testsupport::EnvChanges env = ClientEnvironment();
+    env["DISPLAY"] = x.Name();
+    env["WAYLAND_DISPLAY"] = std::nullopt;
+    testsupport::Child show({SORVANTA_EXE, "/s"}, env);
+    const auto start = Clock::now();
+    while (Clock::now() - start < 60s && show.Running()) {
+      XImage* xi = XGetImage(x.Display(), x.Root(), 0, 0, 1280, 1024, AllPlanes, ZPixmap);
+      ASSERT_NE(xi, nullptr);
+      onX = Image{1280, 1024, {}};
+      for (int y = 0; y < 1024; ++y)
+        for (int i = 0; i < 1280; ++i) onX.px.push_back(XGetPixel(xi, i, y) & 0xFFFFFF);
+      XDestroyImage(xi);
+      if (Off(onX) < 16) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    kill(show.Pid(), SIGTERM);
+    show.Wait(20s);
+  }
+  ASSERT_LT(Off(onX), 16) << "no hearth under X11";
+  ASSERT_TRUE(StartSway());
+  auto show = StartShow();
+  ASSERT_TRUE(WaitForHearth(*show));
+  const Image onWayland = Grab();
+  ASSERT_EQ(onWayland.w, 1280);
+  ASSERT_EQ(onWayland.h, 1024);
+  const testsupport::Area r = Letterbox(1280, 1024);
+  long compared = 0, differing = 0;
+  for (int y = 0; y < 1024; ++y)
+    for (int x0 = 0; x0 < 1280; ++x0) {
+      const bool inside = r.Contains(x0, y);
+      const int sx = (x0 - r.x) * 1024 / r.w, sy = (y - r.y) * 768 / r.h;
+      if (inside && (sy >= 680 || NearFlame(sx, sy))) continue;
+      ++compared;
+      differing += onWayland.At(x0, y) != onX.At(x0, y);
+    }
+  EXPECT_GT(compared, 500000);
+  EXPECT_EQ(differing, 0) << "of " << compared << " still pixels";
+  kill(show->Pid(), SIGTERM);
+  ExpectEnds(*show, "SIGTERM");
 }
 
 TEST(WaylandNoCompositor, OneLineAndAnEnd) {
