@@ -1,11 +1,18 @@
 // sorvanta --check-feeds: reads both feeds once with the stored settings, whatever the gadget
 // switches say, and prints what the gadgets would show, one value per line. For users asking
 // "why is my ticker empty" and for us.
+//
+// Every printed value comes from outside (the network, a hand-editable file), so it is printed as
+// one line of text: control characters become blanks, malformed UTF-8 the replacement character.
+// SIGINT, SIGTERM and SIGHUP end a request in progress at once, and no further feed is fetched.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/Modes.h"
 #include "feeds/Unit2thread1.h"
+#include "platform/base/CodePage.h"
+#include "platform/posix/StopSignals.h"
 #include "settings/Settings.h"
 
 namespace app {
@@ -13,10 +20,27 @@ namespace app {
 namespace {
 
 void Print(const char* key, const std::string& value) {
-  std::printf("%s: %s\n", key, value.c_str());
+  const std::string line = PrintableValue(value);
+  std::printf("%s: %s\n", key, line.c_str());
 }
 
 }  // namespace
+
+std::string PrintableValue(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const vcl::Utf8Char c = vcl::DecodeUtf8(text.data() + i, text.size() - i);
+    if (c.code < 0x20 || (c.code >= 0x7F && c.code < 0xA0))
+      out += ' ';  // C0, DEL and C1: a terminal would obey them
+    else if (!c.valid)
+      vcl::AppendUtf8(out, vcl::kReplacementCharacter);
+    else
+      out.append(text.substr(i, c.length));
+    i += c.length;
+  }
+  return out;
+}
 
 int RunCheckFeeds() {
   const std::string key = settings::KeyPath(settings::kBrandName, settings::kSSName);
@@ -41,7 +65,8 @@ int RunCheckFeeds() {
   settings::ReadAKey(key, "WeatherHost", s.WeatherHost);
 
   http::TNMHTTP client(nullptr);
-  client.WaitHook = [] { return true; };  // no message loop here
+  // No message loop here: a request waits until it ends or a stop signal arrives.
+  client.WaitHook = [] { return !posix::StopRequested(); };
   feeds::WeatherValues weather;
   bool weatherWritten = false;
   feeds::NewsValues news;
@@ -61,6 +86,11 @@ int RunCheckFeeds() {
           std::to_string(weather.TomorrowCode) + " " + weather.TomorrowLow + " " + weather.TomorrowHi);
   }
   if (!w.error.empty()) Print("weather.error", w.error);
+  if (posix::StopRequested()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "sorvanta: stopped before the news feed was read\n");
+    return 1;
+  }
   const feeds::FeedOutcome n = feeds::UpdateNews(client, s, targets);
   Print("news.url", n.url);
   if (n.error.empty()) {
@@ -71,7 +101,8 @@ int RunCheckFeeds() {
     Print("news.error", n.error);
   }
   std::fflush(stdout);
-  return w.replied && n.replied ? 0 : 1;
+  if (posix::StopRequested()) std::fprintf(stderr, "sorvanta: stopped\n");
+  return w.replied && n.replied && !posix::StopRequested() ? 0 : 1;
 }
 
 }  // namespace app

@@ -45,6 +45,7 @@ ModeRunners StandardModes() {
 int Main(int argc, char** argv) {
   // Before any library could claim them: SIGTERM, SIGINT and SIGHUP end every mode the ordinary way.
   posix::InstallStopHandlers();
+  posix::IgnoreBrokenPipes();
   posix::GiveBigBlocksBackWhenFreed();
   return Main(argc, argv, StandardModes());
 }

@@ -44,8 +44,12 @@ void RunShow();
 // The show inside a host's window (app/Hack.cpp): returns 0 when it ended (SIGTERM, the window
 // destroyed), 1 when there is no display or no such window.
 int RunHack(const HackTarget& target);
-// --check-feeds: both feeds read once and printed; 0 when both readers got a reply.
+// --check-feeds: both feeds read once and printed; 0 when both readers got a reply. A stop signal
+// ends it at once (1), and the news is not fetched after one.
 int RunCheckFeeds();
+// A value as --check-feeds prints it: C0 and C1 control characters and DEL as blanks, malformed
+// UTF-8 as U+FFFD, so a feed cannot steer the terminal or forge a line.
+std::string PrintableValue(std::string_view text);
 // Configuration mode: the settings dialog until it closes, transient for the X11 window `owner`
 // when that window exists. It is a program of its own (app/settings_main.cpp), run in this
 // process's place with the owner as its one argument (app/Configuration.cpp).

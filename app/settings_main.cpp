@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
   // First of all: a stop that came while sorvanta replaced itself with this program arrives here.
   posix::InstallStopHandlers();
+  posix::IgnoreBrokenPipes();
   std::setlocale(LC_TIME, "");
   const std::uint32_t owner = argc > 1 && argv[1] ? app::ParseOwnerId(argv[1]) : 0;
   try {

@@ -50,7 +50,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* caption, int x, int y, int 
 }
 
 QLineEdit* MakeEdit(QWidget* parent, int x, int y, int w, int h) {
-  auto* edit = new QLineEdit(parent);
+  QLineEdit* edit = MakeSettingEdit(parent);
   edit->setFont(MSSansSerif(11));
   edit->setGeometry(x, y, w, h);
   return edit;
@@ -112,7 +112,7 @@ TForm2::TForm2(QWidget* parent, SettingsAccess access) : QWidget(parent), FAcces
   try {
     FormCreate(this);
   } catch (const std::exception& e) {
-    // The rest of the opening is skipped; the dialog opens with what was set before the failure.
+    // The values that could not be read (each has taken its default; the rest were read).
     ShowErrorBox(e.what());
   }
   ReadDirectoryHost();

@@ -5,9 +5,11 @@
 // position; the names are the components' own.
 //
 // Settings: opening reads the twelve values through the settings store, or, on a first run, writes
-// the defaults at once; OK writes all twelve back and closes; Cancel and the close box close
-// without writing. A read error is shown in a message box captioned with the application title and
-// the dialog opens with what was set before it; a refused write is shown and the dialog stays open.
+// the defaults at once (one change, as the show's first run); OK writes all twelve back and closes;
+// Cancel and the close box close without writing. Each value is read on its own: one that cannot be
+// read is shown in a message box captioned with the application title and takes its default, and
+// every other value is kept as it was read, so OK never throws away what could be read. A refused
+// write is shown and the dialog stays open.
 // OK writes the twelve as one change, so the key holds all of them or none of them; other values
 // of the key (DirectoryHost, WeatherHost, WeatherService) stay as they are.
 //
@@ -55,6 +57,12 @@ struct SettingsAccess {
       WriteValues;
 };
 SettingsAccess StoreAccess();
+
+// An edit box for a setting's free text (an address, a proxy host or port): it holds the whole text
+// it is given, whatever its length. The toolkit's own limit (32767 characters) would cut a longer
+// stored or chosen text without a word and OK would store a different one; how long a text may be
+// stored is OK's to say (TForm2::kMaxTextBytes).
+QLineEdit* MakeSettingEdit(QWidget* parent);
 
 // The web host of the maker's page of further screen savers ("http://" + host + "/screensavers.htm").
 inline constexpr const char* kMakerHost = "sorvanta.org";
@@ -141,6 +149,10 @@ class TForm2 : public QWidget {
 
   // The caption of StaticText2, blanks and all.
   static const std::string kNote;
+  // The longest free text (news address, proxy host, proxy port) that OK stores, in bytes: far past
+  // any address a server takes, and well inside what a settings file may hold. OK refuses a longer
+  // one with a message and stores nothing; it never stores a shortened one.
+  static constexpr std::size_t kMaxTextBytes = 64 * 1024;
 
   void FormCreate(QObject* Sender);
   void BTOKClick(QObject* Sender);
@@ -201,12 +213,6 @@ class TForm2 : public QWidget {
   // Fills the city and code lists with the rows of `country` (none when it is −1), in table order;
   // gives the position of the last entry whose code is FWeatherCode when `remember`, else −1.
   int FillCities(int country, bool remember);
-  // Writes the twelve values in the dialog's order (Brightness, SoundVolume, ShowTime,
-  // ShowWeather, ShowNews, ShowBlack, WeatherCode, TDegree, RSS_Url, UseProxy, Proxy, Port). With
-  // `stopAtFailure` it stops at the first write that fails and gives its value's name; otherwise
-  // every write is tried. Empty when all succeeded.
-  struct Twelve;
-  std::string WriteAll(const Twelve& values, bool stopAtFailure);
   // The "RSS News" page's loading (config/NewsPage.cpp): the set channel's title, then the category
   // list. Its requests: one directory document (from the host, or the built-in directory) and the
   // set channel; both raise http::ESockError when the request fails.

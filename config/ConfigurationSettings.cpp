@@ -2,6 +2,7 @@
 // writing all twelve on OK, closing on Cancel, and opening the maker's page.
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "config/DialogLook.h"
 #include "config/ErrorBox.h"
 #include "platform/shell/Shell.h"
+#include "platform/vcl/SysUtils.h"
 #include "settings/Settings.h"
 
 namespace config {
@@ -18,69 +20,79 @@ SettingsAccess StoreAccess() {
                         &settings::WriteValues};
 }
 
-// The twelve values in the order the dialog writes them.
-struct TForm2::Twelve {
-  std::vector<std::pair<const char*, std::variant<std::int32_t, std::string>>> values;
-};
-
-std::string TForm2::WriteAll(const Twelve& twelve, bool stopAtFailure) {
-  const std::string key = KeyPath();
-  std::string failed;
-  for (const auto& [name, value] : twelve.values) {
-    const bool ok = std::holds_alternative<std::int32_t>(value)
-                        ? FAccess.WriteRKey(key, name, std::get<std::int32_t>(value))
-                        : FAccess.WriteAKey(key, name, std::get<std::string>(value));
-    if (!ok && failed.empty()) failed = name;
-    if (!ok && stopAtFailure) break;
-  }
-  return failed;
-}
-
 void TForm2::FormCreate(QObject*) {
   FBrandName = std::string(settings::kBrandName);
   FSSName = std::string(settings::kSSName);
   const std::string key = KeyPath();
-  std::int32_t brightness = 0;
-  if (FAccess.ReadRKey(key, "Brightness", brightness)) {
-    std::int32_t volume = 0, flag = 0;
-    FAccess.ReadRKey(key, "SoundVolume", volume);
+  const settings::Values defaults;
+  // Each value is read on its own. One that cannot be read (missing, or of another type) takes its
+  // default and is named in the error raised at the end; every other value is shown as it was read,
+  // so that OK writes it back unchanged.
+  std::vector<std::string> errors;
+  auto readInteger = [&](const char* name, std::int32_t fallback) {
+    std::int32_t value = fallback;
+    try {
+      FAccess.ReadRKey(key, name, value);
+    } catch (const std::exception& e) {
+      errors.emplace_back(e.what());
+      value = fallback;
+    }
+    return value;
+  };
+  auto readText = [&](const char* name, std::string& value, const std::string& fallback) {
+    try {
+      FAccess.ReadAKey(key, name, value);
+    } catch (const std::exception& e) {
+      errors.emplace_back(e.what());
+      value = fallback;
+    }
+  };
+  std::int32_t brightness = defaults.Brightness;
+  bool exists = true;
+  try {
+    exists = FAccess.ReadRKey(key, "Brightness", brightness);
+  } catch (const std::exception& e) {
+    // The key is there; only this value is not.
+    errors.emplace_back(e.what());
+    brightness = defaults.Brightness;
+  }
+  if (exists) {
+    const std::int32_t volume = readInteger("SoundVolume", defaults.SoundVolume);
     FD_BRIGHT->SetValue(brightness);
     FD_SOUND->SetValue(volume);
-    FAccess.ReadRKey(key, "ShowBlack", flag);
-    CheckBox1transp->setChecked(1 - static_cast<std::int64_t>(flag) != 0);
-    FAccess.ReadRKey(key, "ShowTime", flag);
-    CheckBox2time->setChecked(flag != 0);
-    FAccess.ReadRKey(key, "ShowWeather", flag);
-    CheckBox2weather->setChecked(flag != 0);
-    FAccess.ReadRKey(key, "ShowNews", flag);
-    CheckBox2news->setChecked(flag != 0);
-    FAccess.ReadAKey(key, "WeatherCode", FWeatherCode);
-    FAccess.ReadAKey(key, "TDegree", FTDegree);
-    FAccess.ReadAKey(key, "RSS_Url", FRssUrl);
-    FAccess.ReadRKey(key, "UseProxy", flag);
-    CheckBox1Proxy->setChecked(flag != 0);
-    FAccess.ReadAKey(key, "Proxy", FProxy);
-    FAccess.ReadAKey(key, "Port", FPort);
+    CheckBox1transp->setChecked(1 - static_cast<std::int64_t>(readInteger("ShowBlack", defaults.ShowBlack)) !=
+                                0);
+    CheckBox2time->setChecked(readInteger("ShowTime", defaults.ShowTime) != 0);
+    CheckBox2weather->setChecked(readInteger("ShowWeather", defaults.ShowWeather) != 0);
+    CheckBox2news->setChecked(readInteger("ShowNews", defaults.ShowNews) != 0);
+    readText("WeatherCode", FWeatherCode, defaults.WeatherCode);
+    readText("TDegree", FTDegree, defaults.TDegree);
+    readText("RSS_Url", FRssUrl, defaults.RSS_Url);
+    CheckBox1Proxy->setChecked(readInteger("UseProxy", defaults.UseProxy) != 0);
+    readText("Proxy", FProxy, defaults.Proxy);
+    readText("Port", FPort, defaults.Port);
   } else {
-    // First run: the defaults are stored now, so Cancel leaves them in place.
-    FD_BRIGHT->SetValue(256);
-    FD_SOUND->SetValue(200);
-    FWeatherCode = "20001";
-    FTDegree = "f";
-    FRssUrl = std::string(settings::kDefaultRSS_Url);
-    WriteAll(Twelve{{{"Brightness", FD_BRIGHT->GetValue()},
-                     {"SoundVolume", FD_SOUND->GetValue()},
-                     {"ShowTime", 0},
-                     {"ShowWeather", 0},
-                     {"ShowNews", 0},
-                     {"ShowBlack", 0},
-                     {"WeatherCode", FWeatherCode},
-                     {"TDegree", FTDegree},
-                     {"RSS_Url", FRssUrl},
-                     {"UseProxy", 0},
-                     {"Proxy", FProxy},
-                     {"Port", FPort}}},
-             false);
+    // First run: the defaults are stored now, so Cancel leaves them in place. They go in as one
+    // change, as the show's first run writes them: a show starting meanwhile finds all twelve or
+    // none. When they cannot be written the store says why on stderr and OK tries again.
+    FD_BRIGHT->SetValue(defaults.Brightness);
+    FD_SOUND->SetValue(defaults.SoundVolume);
+    FWeatherCode = defaults.WeatherCode;
+    FTDegree = defaults.TDegree;
+    FRssUrl = defaults.RSS_Url;
+    const std::vector<registry::NamedValue> firstRun{{"Brightness", FD_BRIGHT->GetValue()},
+                                                     {"SoundVolume", FD_SOUND->GetValue()},
+                                                     {"ShowTime", 0},
+                                                     {"ShowWeather", 0},
+                                                     {"ShowNews", 0},
+                                                     {"ShowBlack", 0},
+                                                     {"WeatherCode", FWeatherCode},
+                                                     {"TDegree", FTDegree},
+                                                     {"RSS_Url", FRssUrl},
+                                                     {"UseProxy", 0},
+                                                     {"Proxy", FProxy},
+                                                     {"Port", FPort}};
+    FAccess.WriteValues(key, firstRun);
     CheckBox2time->setChecked(false);
     CheckBox2weather->setChecked(false);
     CheckBox2news->setChecked(false);
@@ -88,6 +100,11 @@ void TForm2::FormCreate(QObject*) {
   }
   Edit1ProxyServer->setText(ToQt(FProxy));
   Edit2Port->setText(ToQt(FPort));
+  if (!errors.empty()) {
+    std::string message;
+    for (const std::string& error : errors) message += (message.empty() ? "" : "\n") + error;
+    throw vcl::Exception(message);
+  }
 }
 
 void TForm2::BTOKClick(QObject*) {
@@ -104,6 +121,16 @@ void TForm2::BTOKClick(QObject*) {
   values.UseProxy = CheckBox1Proxy->isChecked() ? 1 : 0;
   values.Proxy = FromQt(Edit1ProxyServer->text());
   values.Port = FromQt(Edit2Port->text());
+  // A text too long to store is refused as a whole, never cut: the dialog stays open with it.
+  for (const auto& [name, text, what] :
+       {std::tuple{"RSS_Url", &values.RSS_Url, "news address"},
+        std::tuple{"Proxy", &values.Proxy, "proxy server"}, std::tuple{"Port", &values.Port, "proxy port"}}) {
+    if (text->size() <= kMaxTextBytes) continue;
+    ShowErrorBox(std::string("Failed to set data for '") + name + "'\n\nThe " + what + " is " +
+                 std::to_string(text->size()) + " bytes long; at most " + std::to_string(kMaxTextBytes) +
+                 " can be stored. Nothing was changed.");
+    return;
+  }
   // One change: the key holds all twelve new values or, when the store refuses, all the old ones.
   // The key's other values are left as they are.
   const std::vector<registry::NamedValue> named = settings::Named(values);

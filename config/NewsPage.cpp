@@ -106,7 +106,8 @@ void TForm2::CreateNewsPage() {
   StaticText3->setGeometry(71, 72, 345, 30);
 
   Label19 = MakePageLabel(page, "URL News:", 71, 104, Verdana(13), Qt::black);
-  UrlNews = new QLineEdit(QStringLiteral("UrlNews"), page);
+  UrlNews = MakeSettingEdit(page);
+  UrlNews->setText(QStringLiteral("UrlNews"));
   UrlNews->setFont(MSSansSerif(11));
   SetTextColour(UrlNews, Qt::black);
   UrlNews->setGeometry(71, 123, 345, 21);

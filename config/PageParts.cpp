@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QListView>
 #include <QStyledItemDelegate>
+#include <limits>
 
+#include "config/Configuration.h"
 #include "config/DialogLook.h"
 
 namespace config {
@@ -64,6 +66,12 @@ QComboBox* MakePageList(QWidget* parent, int x, int y, int width, int height, in
   list->setItemDelegate(new PlainItems(list, itemHeight));
   if (auto* view = qobject_cast<QListView*>(list->view())) view->setUniformItemSizes(true);
   return list;
+}
+
+QLineEdit* MakeSettingEdit(QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
 }
 
 }  // namespace config

@@ -1,5 +1,7 @@
 #include "config/RunDialog.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWindow>
@@ -12,6 +14,26 @@
 #include "platform/x11/ForeignWindow.h"
 
 namespace config {
+
+namespace {
+
+QtMessageHandler gToolkitMessages = nullptr;
+
+// The toolkit says "The X11 connection broke ..." when its display server has gone away, and then
+// ends the process with 1 (its own exit, or Xlib's). Nothing is lost by ending here instead: the
+// dialog writes only on OK, and every write replaces the settings file whole. So the run ends as
+// the show's does, with one line and 0.
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("The X11 connection broke"))) {
+    static const char line[] =
+        "sorvanta: the display server has gone away; the settings dialog ends without saving.\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
+    ::_exit(0);
+  }
+  if (gToolkitMessages) gToolkitMessages(type, context, message);
+}
+
+}  // namespace
 
 void RunDialog(std::uint32_t owner) {
   // The toolkit ends the process when it cannot reach its display, so the display is tried
@@ -30,6 +52,7 @@ void RunDialog(std::uint32_t owner) {
     owner = 0;
   }
 
+  gToolkitMessages = qInstallMessageHandler(OnToolkitMessage);
   static int argc = 1;
   static char name[] = "sorvanta";
   static char* argv[] = {name, nullptr};

@@ -66,16 +66,44 @@ std::optional<std::string> Attribute(std::string_view attributes, std::string_vi
   return std::string(cut->content);
 }
 
-// A weather condition code: a whole decimal number, 0 or more (48 and beyond show as not
-// available in the gadget).
+// A weather condition code: a whole decimal number, with a "-" before it when negative. One past
+// 32 bits names no condition either way: 48, not available.
 std::optional<std::int32_t> ConditionCode(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  std::int32_t value = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
+    if (value <= std::numeric_limits<std::int32_t>::max()) value = value * 10 + (c - '0');
   }
-  return value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return 48;
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+// The first `max` bytes of `text`, or fewer so that the cut falls at a character's start.
+std::string_view CutAt(std::string_view text, std::size_t max) {
+  if (text.size() <= max) return text;
+  std::size_t cut = max;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
+}
+
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // …
+
+// An element's text as the ticker shows it: at most kMaxRawTextBytes of it read, CDATA removed,
+// entities decoded `decodes` times, markup left in it removed, and cut to kMaxTitleBytes.
+std::string ShownText(std::string_view raw, int decodes) {
+  const bool cut = raw.size() > kMaxRawTextBytes;
+  std::string text = StripCData(CutAt(raw, kMaxRawTextBytes));
+  for (int i = 0; i < decodes; ++i) text = DecodeEntities(text);
+  text = PlainText(text);
+  if (cut) {
+    text = std::string(CutAt(text, kMaxTitleBytes - kEllipsis.size()));
+    text += kEllipsis;
+    return text;
+  }
+  return FitText(text, kMaxTitleBytes);
 }
 
 // ---- 2. weather --------------------------------------------------------------------------
@@ -129,15 +157,26 @@ std::string DeclaredEncoding(std::string_view body) {
   return std::string(decl.substr(at + 10, close - at - 10));
 }
 
-std::string Line(std::string line) {
-  return PlainText(DecodeEntities(DecodeEntities(StripCData(line))));
+// Appends an item's title and a separator to the ticker line; false, with the line left as it was,
+// when they would not fit in kMaxLineBytes (the reading stops there). An item without a title, or
+// whose title is nothing once read, adds nothing: no empty slot between two separators.
+bool AppendItemTitle(std::string& line, std::string_view item) {
+  const auto title = FindElement(item, "title");
+  if (!title || title->content.empty()) return true;
+  const std::string text = ShownText(title->content, 2);  // entities escaped twice come out plain
+  if (text.empty()) return true;
+  if (line.size() + text.size() + kSeparator.size() > kMaxLineBytes) return false;
+  line.append(text);
+  line.append(kSeparator);
+  return true;
 }
 
-void AppendItemTitle(std::string& line, std::string_view item) {
-  const auto title = FindElement(item, "title");
-  if (!title || title->content.empty()) return;  // no empty slot between two separators
-  line.append(title->content);
-  line.append(kSeparator);
+// The link's value, or "" when it is longer than any address (Readers.h).
+std::string Link(std::string_view raw) {
+  if (raw.size() > kMaxRawTextBytes) return {};
+  std::string link = LinkText(raw);
+  if (link.size() > kMaxLinkBytes) link.clear();
+  return link;
 }
 
 NewsValues ReadRss(std::string_view body) {
@@ -148,19 +187,18 @@ NewsValues ReadRss(std::string_view body) {
     v.RssLine = std::string(kSeparator);
     return v;
   }
-  v.NameNews = PlainText(DecodeEntities(StripCData(title->content)));
+  v.NameNews = ShownText(title->content, 1);
   const auto link = FindElement(title->rest, "link");
   std::string line(kSeparator);
   if (link) {
-    v.NewsLink = StripCData(link->content);
+    v.NewsLink = Link(link->content);
     for (std::string_view rest = link->rest;;) {
       const auto item = FindElement(rest, "item");
-      if (!item) break;
-      AppendItemTitle(line, item->content);
+      if (!item || !AppendItemTitle(line, item->content)) break;
       rest = item->rest;
     }
   }
-  v.RssLine = Line(std::move(line));
+  v.RssLine = std::move(line);
   return v;
 }
 
@@ -171,7 +209,7 @@ NewsValues ReadAtom(std::string_view body) {
                                        : body.size();  // at "<entry"
   const std::string_view head = body.substr(0, firstEntry);
   const auto title = FindElement(head, "title");
-  v.NameNews = title ? PlainText(DecodeEntities(StripCData(title->content))) : std::string();
+  v.NameNews = title ? ShownText(title->content, 1) : std::string();
   // The feed's own page: its link with rel="alternate", or with no rel at all.
   for (std::string_view rest = head;;) {
     const auto link = FindElement(rest, "link");
@@ -179,7 +217,7 @@ NewsValues ReadAtom(std::string_view body) {
     const auto rel = Attribute(link->attributes, "rel");
     const auto href = Attribute(link->attributes, "href");
     if (href && (!rel || *rel == "alternate")) {
-      v.NewsLink = StripCData(*href);
+      v.NewsLink = Link(*href);
       break;
     }
     rest = link->rest;
@@ -187,11 +225,10 @@ NewsValues ReadAtom(std::string_view body) {
   std::string line(kSeparator);
   for (std::string_view rest = body.substr(firstEntry);;) {
     const auto entry = FindElement(rest, "entry");
-    if (!entry) break;
-    AppendItemTitle(line, entry->content);
+    if (!entry || !AppendItemTitle(line, entry->content)) break;
     rest = entry->rest;
   }
-  v.RssLine = Line(std::move(line));
+  v.RssLine = std::move(line);
   return v;
 }
 
@@ -228,7 +265,8 @@ WeatherReading ReadWeather(std::string_view body) {
     r.error = "a condition code is not a whole number";
     return r;
   }
-  r.values = WeatherValues{*c1, *c2, *temp, *high, *low};
+  r.values = WeatherValues{*c1, *c2, FitText(*temp, kMaxTemperatureBytes),
+                           FitText(*high, kMaxTemperatureBytes), FitText(*low, kMaxTemperatureBytes)};
   return r;
 }
 
@@ -251,23 +289,51 @@ NewsReading ReadNews(std::string_view body, const std::string& charset) {
   // A body that names no encoding is UTF-8, as XML says.
   const std::optional<std::string> text = vcl::ToUtf8(body, encoding.empty() ? "utf-8" : encoding);
   if (!text) {
-    r.error = "not a feed (its encoding \"" + encoding + "\" cannot be read)";
+    // The name comes from the document: no longer in the reason than any charset's name.
+    r.error = "not a feed (its encoding \"" + FitText(encoding, vcl::kMaxCharsetName) + "\" cannot be read)";
     return r;
   }
   r.values = RootName(*text) == "feed" ? ReadAtom(*text) : ReadRss(*text);
   return r;
 }
 
+std::string FitText(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  if (maxBytes < kEllipsis.size()) return std::string(CutAt(text, maxBytes));
+  std::string out(CutAt(text, maxBytes - kEllipsis.size()));
+  out += kEllipsis;
+  return out;
+}
+
 std::string PlainText(std::string_view text) {
+  // A tag is "<", an optional "/", a name, then ">", "/" or a blank, up to the next ">" when no
+  // "<" comes first. The next ">" and "<" after a point are kept once found and looked for again
+  // only when the walk has passed them, so a text of unclosed tags («<a <a <a …») costs one pass;
+  // likewise a comment without its end is known to have none for the rest of the text.
+  constexpr std::size_t npos = std::string_view::npos;
   std::string out;
   out.reserve(text.size());
+  std::size_t nextGt = 0, nextLt = 0;  // valid while at or after the point they were found from
+  bool gtKnown = false, ltKnown = false;
+  std::size_t commentEnd = 0;
+  bool commentKnown = false;
+  const auto after = [&](char c, std::size_t from, std::size_t& at, bool& known) {
+    if (!known || (at != npos && at < from)) {
+      at = text.find(c, from);
+      known = true;
+    }
+    return at;
+  };
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '<') {
       if (text.compare(i, 4, "<!--") == 0) {
-        const std::size_t end = text.find("-->", i + 4);
-        if (end != std::string_view::npos) {
-          i = end + 3;
+        if (!commentKnown || (commentEnd != npos && commentEnd < i + 4)) {
+          commentEnd = text.find("-->", i + 4);
+          commentKnown = true;
+        }
+        if (commentEnd != npos) {
+          i = commentEnd + 3;
           continue;
         }
       }
@@ -279,9 +345,9 @@ std::string PlainText(std::string_view text) {
                (std::isalnum(static_cast<unsigned char>(text[k])) || text[k] == ':' || text[k] == '-'))
           ++k;
         if (k < text.size() && (text[k] == '>' || text[k] == '/' || IsSpace(text[k]))) {
-          const std::size_t gt = text.find('>', k);
-          const std::size_t lt = text.find('<', k);
-          if (gt != std::string_view::npos && (lt == std::string_view::npos || gt < lt)) {
+          const std::size_t gt = after('>', k, nextGt, gtKnown);
+          const std::size_t lt = after('<', k, nextLt, ltKnown);
+          if (gt != npos && (lt == npos || gt < lt)) {
             i = gt + 1;  // a tag: gone
             continue;
           }
@@ -291,6 +357,23 @@ std::string PlainText(std::string_view text) {
     out += text[i++];
   }
   return out;
+}
+
+std::string LinkText(std::string_view raw) {
+  std::string link;
+  for (;;) {
+    const std::size_t open = raw.find("<![CDATA[");
+    const std::size_t close = open == std::string_view::npos ? open : raw.find("]]>", open + 9);
+    if (close == std::string_view::npos) break;
+    link += DecodeEntities(raw.substr(0, open));
+    link.append(raw.substr(open + 9, close - open - 9));
+    raw.remove_prefix(close + 3);
+  }
+  link += DecodeEntities(raw);
+  const std::size_t first = link.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const std::size_t last = link.find_last_not_of(" \t\r\n");
+  return link.substr(first, last - first + 1);
 }
 
 }  // namespace feeds

@@ -148,16 +148,34 @@ FeedOutcome UpdateNews(http::TNMHTTP& client, const FeedSettings& settings, cons
   return outcome;
 }
 
+FeedTargets WeatherHTTP::Guarded() {
+  FeedTargets guarded;
+  guarded.RefreshCount = FContext.Targets.RefreshCount;
+  if (FContext.Targets.SetWeather)
+    guarded.SetWeather = [this](const WeatherValues& v) {
+      std::lock_guard hold(FContext.Publishing);
+      if (!Terminated()) FContext.Targets.SetWeather(v);
+    };
+  if (FContext.Targets.SetNews)
+    guarded.SetNews = [this](const NewsValues& v) {
+      std::lock_guard hold(FContext.Publishing);
+      if (!Terminated()) FContext.Targets.SetNews(v);
+    };
+  return guarded;
+}
+
 void WeatherHTTP::RefreshFeeds() {
-  // A pass handed over just before the show ended finds the scene going away: it does nothing.
+  // A pass that starts as the show ends does nothing.
   if (Terminated()) return;
-  std::int32_t& count = FContext.Targets.RefreshCount ? *FContext.Targets.RefreshCount : FOwnRefreshCount;
+  std::atomic<std::int32_t>& count =
+      FContext.Targets.RefreshCount ? *FContext.Targets.RefreshCount : FOwnRefreshCount;
   if (count == 0) {
     const FeedSettings settings = FContext.Settings ? FContext.Settings() : FeedSettings{};
     if (FContext.NMHTTP1) {
-      if (settings.ShowWeather != 0) UpdateWeather(*FContext.NMHTTP1, settings, FContext.Targets);
+      const FeedTargets targets = Guarded();
+      if (settings.ShowWeather != 0) UpdateWeather(*FContext.NMHTTP1, settings, targets);
       // Ending the show during the weather request ends the refresh too.
-      if (settings.ShowNews != 0 && !Terminated()) UpdateNews(*FContext.NMHTTP1, settings, FContext.Targets);
+      if (settings.ShowNews != 0 && !Terminated()) UpdateNews(*FContext.NMHTTP1, settings, targets);
     }
     count = 1;
   }
@@ -169,8 +187,18 @@ void WeatherHTTP::RefreshFeeds() {
 }
 
 void WeatherHTTP::Execute() {
+  // The client is this thread's: a request waits on its sockets and ends once the show ends. The
+  // hook goes with the thread.
+  http::TNMHTTP* client = FContext.NMHTTP1;
+  if (client) client->WaitHook = [this] { return !Terminated(); };
+  struct Unhook {
+    http::TNMHTTP* client;
+    ~Unhook() {
+      if (client) client->WaitHook = nullptr;
+    }
+  } unhook{client};
   while (!Terminated()) {
-    Synchronize([this] { RefreshFeeds(); });
+    RefreshFeeds();
     if (FDue) continue;  // a refresh is due: the next pass comes at once, as at the minute change
     // Between passes, nothing changes until the minute does.
     const int seen = MinuteOf(Clock().LocalMs());
@@ -183,6 +211,11 @@ void WeatherHTTP::Execute() {
         return;
     }
   }
+}
+
+void StopWorker(WeatherHTTP* worker, FeedContext& context) {
+  if (worker) worker->Terminate();
+  std::lock_guard hold(context.Publishing);
 }
 
 }  // namespace feeds

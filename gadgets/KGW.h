@@ -62,9 +62,9 @@ class TKGW : public sprites::TKIM {
   void SetTomorrowHi(const std::string& Value);
   void SetTomorrowLow(const std::string& Value);
 
-  // The feed worker's refresh schedule (minute changes counted on the main thread); the gadget
-  // never reads it.
-  std::int32_t RefreshCount = 0;
+  // The feed worker's refresh schedule (minute changes counted on the worker's thread); the
+  // gadget never reads it.
+  std::atomic<std::int32_t> RefreshCount{0};
 
  private:
   void DrawIcon(std::atomic<std::int32_t>& code, std::int32_t x, std::int32_t y);

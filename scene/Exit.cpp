@@ -15,8 +15,8 @@ void TForm1::FormKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
   if (FExited) return;
   if (Key == vcl::VK_F2) {
     // The link comes from the network: only a web address goes to the browser.
-    if (IsWebAddress(NewsLink))
-      shell::ShellExecuteA(Handle(), "open", NewsLink.c_str(), "", "", shell::SW_SHOW);
+    const std::string link = NewsLink.Get();
+    if (IsWebAddress(link)) shell::ShellExecuteA(Handle(), "open", link.c_str(), "", "", shell::SW_SHOW);
     ExitSaver();
   } else if (Key == vcl::VK_F3) {
     const std::string address = F3Address(FWeatherService, Kss1->GetTDegree(), Kss1->GetWeatherCode());
@@ -44,7 +44,9 @@ void TForm1::ExitSaver() {
   if (FExited) return;
   FExited = true;
   if (FWorker) {
-    FWorker->Terminate();  // it finishes its pass and frees itself; the scene does not wait
+    // Its request ends at once and it frees itself; from here on it writes nothing. The form
+    // waits for it only when it goes away.
+    feeds::StopWorker(FWorker, FFeeds);
     FWorker = nullptr;
   }
   Kss1->SetTimerEnabled(false);

@@ -126,20 +126,6 @@ TForm1::TForm1(vcl::TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm1::WireFeeds() {
-  FFeeds.Settings = [this] {
-    feeds::FeedSettings s;
-    s.ShowWeather = Kss1->GetShowWeather();
-    s.ShowNews = Kss1->GetShowNews();
-    s.UseProxy = Kss1->GetUseProxy();
-    s.Proxy = Kss1->GetProxy();
-    s.Port = Kss1->GetPort();
-    s.WeatherCode = Kss1->GetWeatherCode();
-    s.TDegree = Kss1->GetTDegree();
-    s.RSS_Url = Kss1->GetRSS_Url();
-    s.WeatherService = FWeatherService;
-    s.WeatherHost = FWeatherHost;
-    return s;
-  };
   FFeeds.NMHTTP1 = NMHTTP1;
   FFeeds.Targets.RefreshCount = &KGW1->RefreshCount;
   FFeeds.Targets.SetWeather = [this](const feeds::WeatherValues& v) {
@@ -150,7 +136,7 @@ void TForm1::WireFeeds() {
     KGW1->SetTomorrowHi(v.TomorrowHi);
   };
   FFeeds.Targets.SetNews = [this](const feeds::NewsValues& v) {
-    if (v.NewsLink) NewsLink = *v.NewsLink;
+    if (v.NewsLink) NewsLink.Set(*v.NewsLink);
     if (v.NameNews) KGR1->SetNameNews(*v.NameNews);
     KGR1->SetRssLine(v.RssLine);
   };
@@ -159,12 +145,12 @@ void TForm1::WireFeeds() {
 TForm1::~TForm1() {
   // The frames must stop before the sprites they draw go away.
   if (!FExited) {
-    if (FWorker) FWorker->Terminate();
+    feeds::StopWorker(FWorker, FFeeds);
     Kss1->SetTimerEnabled(false);
     Kss1->SetEnabled(false);
   }
-  // A worker still finishing its pass may be waiting for the main thread: its call is let run
-  // (it does nothing once terminated) until the worker is gone, so it never sees this form again.
+  // The worker writes nothing once stopped, but its request (ended within a few milliseconds of
+  // the stop) still uses the form's HTTP client and settings: the form waits until it is gone.
   if (FWorkerMade) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!vcl::TThread::WaitForThreads(std::chrono::milliseconds(1)) &&
@@ -260,6 +246,19 @@ void TForm1::FormCreate(vcl::TObject*) {
   const std::string key = settings::KeyPath(settings::kBrandName, settings::kSSName);
   settings::ReadAKey(key, "WeatherService", FWeatherService);
   settings::ReadAKey(key, "WeatherHost", FWeatherHost);
+  // The worker reads the settings on its own thread: it gets a copy (the show never changes them).
+  feeds::FeedSettings s;
+  s.ShowWeather = Kss1->GetShowWeather();
+  s.ShowNews = Kss1->GetShowNews();
+  s.UseProxy = Kss1->GetUseProxy();
+  s.Proxy = Kss1->GetProxy();
+  s.Port = Kss1->GetPort();
+  s.WeatherCode = Kss1->GetWeatherCode();
+  s.TDegree = Kss1->GetTDegree();
+  s.RSS_Url = Kss1->GetRSS_Url();
+  s.WeatherService = FWeatherService;
+  s.WeatherHost = FWeatherHost;
+  FFeeds.Settings = [s] { return s; };
   FWorker = vcl::NewThread<feeds::WeatherHTTP>(false, FFeeds);
   FWorkerMade = true;
   FWorker->FreeOnTerminate = true;

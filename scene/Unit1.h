@@ -92,10 +92,11 @@ class TForm1 : public vcl::TForm {
   std::int32_t GetFrameCounter() const { return FrameCounter; }
   std::int32_t GetLastMouseX() const { return LastMouseX; }
   std::int32_t GetLastMouseY() const { return LastMouseY; }
-  const std::string& GetNewsLink() const { return NewsLink; }
-  void SetNewsLink(const std::string& link) { NewsLink = link; }
+  std::string GetNewsLink() const { return NewsLink.Get(); }
+  void SetNewsLink(const std::string& link) { NewsLink.Set(link); }
   bool Exited() const { return FExited; }
-  // The feeds' wiring: the settings they read and where the readers write (KGW1, KGR1, NewsLink).
+  // The feeds' wiring: the settings they read and where the readers write (KGW1, KGR1, NewsLink);
+  // the worker uses it on its own thread until ExitSaver or the destructor has stopped it.
   feeds::FeedContext& Feeds() { return FFeeds; }
   feeds::WeatherHTTP* Worker() const { return FWorker; }
 
@@ -106,7 +107,8 @@ class TForm1 : public vcl::TForm {
   std::int32_t FrameCounter = 0;
   std::int32_t LastMouseX = 0;
   std::int32_t LastMouseY = 0;
-  std::string NewsLink;
+  // Written by the feed worker, read by F2 on the main thread: a whole value either way.
+  gadgets::TSharedText NewsLink{""};
   bool FExited = false;
   feeds::FeedContext FFeeds;
   std::string FWeatherHost;               // read with the settings; not one of the twelve

@@ -103,14 +103,15 @@ struct Font::Cache {
   }
 
   // Lets the least recently used layouts go until the limits (Font::kMaxLayouts, kMaxLayoutGlyphs)
-  // hold again; `keep` stays. The ticker's line (even a long one, and the one before it while they
-  // swap), the clock's pieces and the overlays are a few dozen texts; 2^16 placed glyphs are about
-  // 1.6 MB, and a larger bound only kept ticker lines that never come back.
+  // hold again; `keep` and the layouts of the latest Font::kRecentLookups lookups stay. The ticker's line
+  // (even a long one, and the one before it while they swap), the clock's pieces and the overlays are a few
+  // dozen texts; 2^16 placed glyphs are about 1.6 MB, and a larger bound only kept ticker lines that never
+  // come back.
   void Trim(const Layout* keep) {
     while (layouts.size() > 1 && (layouts.size() > kMaxLayouts || glyphTotal > kMaxLayoutGlyphs)) {
       auto oldest = layouts.end();
       for (auto it = layouts.begin(); it != layouts.end(); ++it)
-        if (it->second.layout.get() != keep &&
+        if (it->second.layout.get() != keep && clock - it->second.lastUse >= Font::kRecentLookups &&
             (oldest == layouts.end() || it->second.lastUse < oldest->second.lastUse))
           oldest = it;
       if (oldest == layouts.end()) return;

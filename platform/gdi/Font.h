@@ -76,6 +76,11 @@ class Font {
   // a new time every minute; the oldest texts make room, so a long run's cache stays this size.
   static constexpr std::size_t kMaxLayouts = 256;
   static constexpr std::size_t kMaxLayoutGlyphs = std::size_t{1} << 16;
+  // Layouts looked up within this many latest lookups are never let go, whatever the limits say: a
+  // frame draws a dozen texts, so what every frame draws is shaped once however long it is (two
+  // long texts drawn by turns would otherwise push each other out and be shaped anew each frame).
+  // The cache may then hold more than kMaxLayoutGlyphs, but only of texts in use.
+  static constexpr std::uint64_t kRecentLookups = 32;
 
  private:
   friend class FontMaker;

@@ -48,6 +48,13 @@ void InstallStopHandlers() {
   });
 }
 
+void IgnoreBrokenPipes() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGPIPE, &action, nullptr);
+}
+
 bool StopRequested() {
   return gStop.load();
 }

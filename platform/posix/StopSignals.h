@@ -14,6 +14,12 @@ namespace posix {
 // before any library (SDL) could install its own.
 void InstallStopHandlers();
 
+// SIGPIPE ignored for the whole process: a write to a closed connection (a feed server, the display
+// server, a terminal or pipe that went away) fails with EPIPE where it is made, and never ends the
+// program. Programs this one starts get the ordinary action back (platform/shell). Called at the
+// start of the program, with InstallStopHandlers.
+void IgnoreBrokenPipes();
+
 // True once one of the signals has arrived.
 bool StopRequested();
 

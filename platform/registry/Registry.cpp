@@ -33,8 +33,12 @@ namespace {
 constexpr std::size_t kMaxKeyFileBytes = 1 << 20;
 // A writer holds the lock for one small file replacement (milliseconds, an fsync included); a
 // holder that does not let go within this bound is stuck or slow beyond use, and the show must not
-// wait on it: it goes on with what it has and a later start tries again.
-constexpr auto kLockWait = std::chrono::seconds(2);
+// wait on it: it goes on with what it has and a later start tries again. The bound leaves room for
+// a busy machine, where several writers in a row each wait for an fsync.
+constexpr auto kLockWait = std::chrono::seconds(5);
+// The longest pause between two tries for the lock: short, so that a waiter is not passed over
+// again and again by writers that happen to try just after the lock is let go.
+constexpr auto kLockRetryPause = std::chrono::milliseconds(1);
 // Writing values needs KEY_SET_VALUE, making a key KEY_CREATE_SUB_KEY.
 constexpr std::uint32_t kSetValue = 0x2, kCreateSubKey = 0x4;
 
@@ -184,7 +188,7 @@ class KeyLock {
       if (errno == EINTR) continue;
       if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) break;
       std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::microseconds(10000));
+      pause = std::min<std::chrono::microseconds>(pause * 2, kLockRetryPause);
     }
     why_ = errno == EWOULDBLOCK
                ? "another program has held its lock for more than " +
@@ -206,6 +210,34 @@ class KeyLock {
   int fd_ = -1;
   std::string why_;
 };
+
+// A chain of symbolic links longer than this is a loop (the system's own limit is 40).
+constexpr int kMaxLinks = 40;
+
+// The file that `file` names in the end: itself, or, when it is a symbolic link (the user keeps the
+// settings in a dotfiles folder, say), the file its chain of links ends at, relative links taken
+// from their own folder. A key file is replaced, or set aside, there, in the target's own folder,
+// so that the link stays a link and the target gets the new text. A target that does not exist yet
+// is where the file is made. False (errno says why) when a link cannot be read or the chain loops.
+bool FinalTarget(const fs::path& file, fs::path& target) {
+  target = file;
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISLNK(st.st_mode)) return true;
+    if (links == kMaxLinks) {
+      errno = ELOOP;
+      return false;
+    }
+    std::error_code error;
+    const fs::path next = fs::read_symlink(target, error);
+    if (error) {
+      errno = error.value();
+      return false;
+    }
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+}
 
 bool MakeFolders(const Location& where) {
   for (const auto& folder : where.folders) {
@@ -249,8 +281,10 @@ bool ReadsBack(const std::string& body, const toml::table& values) {
   }
 }
 
-// Replaces the key file as a whole: a reader sees the old file or the new one, never a part.
-// Nothing is written when the new text would not read back as `values`; `why` then says so.
+// Replaces the key file as a whole: a reader sees the old file or the new one, never a part. A key
+// file that is a symbolic link is written through: its target is replaced in the target's folder
+// and keeps its permissions. Nothing is written when the new text would not read back as `values`
+// or would be larger than a reader accepts; `why` then says so.
 bool WriteWhole(const Location& where, const toml::table& values, std::string* why = nullptr) {
   std::ostringstream out;
   out << values << '\n';
@@ -260,18 +294,31 @@ bool WriteWhole(const Location& where, const toml::table& values, std::string* w
     return false;
   }
   const std::string text = kHeader + out.str();
-  std::string temp = where.file.string() + ".tmp-XXXXXX";
+  // The next reader would set such a file aside as damaged, and every value with it.
+  if (text.size() > kMaxKeyFileBytes) {
+    if (why)
+      *why = "the settings would take " + std::to_string(text.size()) + " bytes, more than the " +
+             std::to_string(kMaxKeyFileBytes) + " a settings file may hold";
+    errno = EFBIG;
+    return false;
+  }
+  fs::path target;
+  if (!FinalTarget(where.file, target)) return false;
+  std::string temp = target.string() + ".tmp-XXXXXX";
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (fd.Get() < 0) return false;
-  const bool written = WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0 && fd.Close() &&
-                       ::rename(temp.c_str(), where.file.c_str()) == 0;
+  struct stat old {};
+  const bool keepMode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool written = (!keepMode || ::fchmod(fd.Get(), old.st_mode & 0777) == 0) &&
+                       WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0 && fd.Close() &&
+                       ::rename(temp.c_str(), target.c_str()) == 0;
   if (!written) {
     const int error = errno;  // the reason, for the caller's message
     ::unlink(temp.c_str());
     errno = error;
     return false;
   }
-  return FsyncFolder(where.folders.back());
+  return FsyncFolder(target.parent_path());
 }
 
 bool MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
@@ -285,26 +332,30 @@ bool MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
 // Called with the lock held. False when it could not be moved (then nothing may replace it); `why`
 // then also says why it could not be moved.
 bool SetAside(const Location& where, std::string& why) {
+  // Behind a link the damaged file is its target: that is kept, and the link then leads to where
+  // the next write makes the new file.
+  fs::path target;
+  if (!FinalTarget(where.file, target)) target = where.file;
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   ::gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   for (int attempt = 1; attempt <= 100; ++attempt) {
-    fs::path kept = where.file.string() + ".damaged-" + stamp;
+    fs::path kept = target.string() + ".damaged-" + stamp;
     if (attempt > 1) kept += "-" + std::to_string(attempt);
-    if (MoveWithoutReplacing(where.file, kept)) {
+    if (MoveWithoutReplacing(target, kept)) {
       std::fprintf(stderr,
                    "sorvanta: the settings file \"%s\" cannot be read: %s. It is kept as \"%s\"; "
                    "the key is treated as new.\n",
-                   where.file.c_str(), why.c_str(), kept.c_str());
+                   target.c_str(), why.c_str(), kept.c_str());
       return true;
     }
     if (errno != EEXIST) break;
   }
   why += ", and it cannot be moved aside: ";
   why += std::strerror(errno);
-  SayOnce("sorvanta: the settings file \"" + where.file.string() + "\" cannot be read: " + why + ".");
+  SayOnce("sorvanta: the settings file \"" + target.string() + "\" cannot be read: " + why + ".");
   return false;
 }
 

@@ -4,7 +4,8 @@
 // $XDG_CONFIG_HOME/sorvanta-registry/HKEY_CURRENT_USER/ whose path follows the key path
 // ("SOFTWARE\Korvane Software\Sorvanta" is SOFTWARE/Korvane Software/Sorvanta.toml). Every write
 // reads, changes and replaces the whole file under a lock on a file beside it, so two programs
-// writing at once never lose or tear a value.
+// writing at once never lose or tear a value. A key file that is a symbolic link stays one: the
+// file it leads to is replaced, in that file's own folder.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -10,6 +10,7 @@
 #include "platform/sdl/EventPump.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"
+#include "platform/x11/Connection.h"
 #include "platform/x11/WindowWatch.h"
 
 // Last: Xlib's macros (None, Bool ...) would clash with names above.
@@ -82,6 +83,9 @@ bool InstallHackWindowSystem(std::uint32_t window, std::string* error) {
     *error = "sorvanta: a screen saver's window can only be drawn into on X11";
     return false;
   }
+  // A server that goes away ends the program with 0 and one line, as it ends the show; Xlib's own
+  // ending would say "X connection ... broken" and end it with 1.
+  x11::SetLostServerHandler(EndForLostServer);
   g_watch = x11::WindowWatch::Open(window);
   if (!g_watch) {
     *error = "sorvanta: no display to show on (DISPLAY is not set, or its X server cannot be reached)";
@@ -121,7 +125,11 @@ bool InstallHackWindowSystem(std::uint32_t window, std::string* error) {
 }
 
 bool HackWindowGone() {
-  return g_lost.load() || (g_watch && g_watch->Gone());
+  if (g_lost.load()) return true;
+  if (!g_watch || !g_watch->Gone()) return false;
+  // The server itself is gone: nothing of the window system may be used for an ordinary end.
+  if (g_watch->ServerLost()) EndForLostServer();
+  return true;
 }
 
 }  // namespace sdl

@@ -15,8 +15,8 @@ namespace sdl {
 // X11, or there is no such window.
 bool InstallHackWindowSystem(std::uint32_t window, std::string* error);
 
-// True once the host's window has been destroyed or its X server has gone away (main thread;
-// never waits).
+// True once the host's window has been destroyed (main thread; never waits). When its X server has
+// gone away the program ends there and then, as the show does (EndForLostServer).
 bool HackWindowGone();
 
 }  // namespace sdl

@@ -25,24 +25,24 @@ std::atomic<bool> g_ready{false};
 std::atomic<std::uint32_t> g_wakeType{0};
 std::atomic<bool> g_wakePending{false};
 
-// The X server has gone away under the window system (Xlib noticed it on the main thread, inside
-// an SDL call). Nothing of the window system may be used again and no destructor may run while the
-// frame thread could still draw: the frame timer is stopped first, then the program ends at once,
-// with 0 like every other ending. The server took the window and the cursor with it; the sound
-// device goes with the process.
-[[noreturn]] void OnServerLost() {
-  mm::StopAllTimers();
-  static const char line[] = "sorvanta: the display server has gone away; the show ends.\n";
-  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
-  ::_exit(0);
-}
-
 bool HaveDisplay() {
   // Without a display server SDL could fall back to the console's display hardware; a screen
   // saver started without a display has nothing to show on.
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
 }
 }  // namespace
+
+// The X server has gone away under the window system (Xlib noticed it on the main thread, inside
+// an SDL call). Nothing of the window system may be used again and no destructor may run while the
+// frame thread could still draw: the frame timer is stopped first, then the program ends at once,
+// with 0 like every other ending. The server took the window and the cursor with it; the sound
+// device goes with the process.
+void EndForLostServer() {
+  mm::StopAllTimers();
+  static const char line[] = "sorvanta: the display server has gone away; the show ends.\n";
+  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
+  ::_exit(0);
+}
 
 bool EnsureVideo() {
   std::lock_guard lock(g_videoMutex);
@@ -103,7 +103,7 @@ void WakeSeen() {
 bool InstallWindowSystem() {
   if (!EnsureVideo()) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0) x11::SetLostServerHandler(OnServerLost);
+  if (driver && std::strcmp(driver, "x11") == 0) x11::SetLostServerHandler(EndForLostServer);
   vcl::SetWindowFactory([](vcl::TForm& form) { return MakeWindow(form); });
   vcl::Application().SetEventPump(&ThePump());
   return true;

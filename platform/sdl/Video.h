@@ -5,6 +5,12 @@
 
 namespace sdl {
 
+// The X server has gone away under the show: the frame timer is stopped, one line goes to stderr
+// and the program ends at once with 0 (nothing of the window system may be used again). The lost
+// server handler of the show's and the hack's window systems; also called when the hack's own watch
+// on the host's window finds the server gone.
+[[noreturn]] void EndForLostServer();
+
 // Starts SDL video once; false when there is no display to show on.
 bool EnsureVideo();
 bool VideoReady();

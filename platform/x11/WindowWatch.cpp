@@ -39,4 +39,8 @@ bool WindowWatch::Gone() {
   return FGone || !FConnection->Ok();
 }
 
+bool WindowWatch::ServerLost() const {
+  return !FConnection->Ok();
+}
+
 }  // namespace x11

@@ -26,6 +26,8 @@ class WindowWatch {
   bool Existed() const { return FExisted; }
   // True once the window has been destroyed or the server has gone away. Never waits.
   bool Gone();
+  // True once Gone() has found the server gone (not only the window).
+  bool ServerLost() const;
 
  private:
   WindowWatch(std::unique_ptr<Connection> connection, std::uint32_t id);

@@ -198,4 +198,24 @@ TEST(Program, WithoutADisplayEndsWithZeroAndSaysWhatWentWrong) {
   }
 }
 
+// What --check-feeds prints of a value from outside: one line of text, never a terminal's command.
+TEST(PrintableValue, ControlCharactersBecomeBlanks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain 52", "plain 52"},
+      {"caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x94\xA5", "caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x94\xA5"},
+      {"\x1B]0;title\x07", " ]0;title "},                  // C0: escape, bell
+      {"a\nnews.line: forged\r", "a news.line: forged "},  // C0: a forged line
+      {"x\x7Fy", "x y"},                                   // DEL
+      {"\xC2\x9B"
+       "2J\xC2\x85",
+       " 2J "},  // C1 in UTF-8: CSI, NEL
+      {"\x9B"
+       "2J",
+       "\xEF\xBF\xBD"
+       "2J"},  // a lone C1 byte: malformed UTF-8
+      {std::string("a\0b", 3), "a b"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(app::PrintableValue(in), out) << in;
+}
+
 }  // namespace

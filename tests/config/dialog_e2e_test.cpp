@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -153,6 +154,34 @@ class DialogEndToEnd : public TempHive {
       for (int x = x0 - 4; x < x0 + 6; ++x)
         if (Matches(shot, groove, x, y, columns)) return {x, y};
     return {-1, -1};
+  }
+
+  // The dialog's own window (539 × 576), past the message boxes it shows first, each closed as its
+  // close box would; how many there were goes to *boxes. The toolkit's unmapped helper windows
+  // carry the same name, so every viewable top-level window of that name is looked at.
+  std::optional<::Window> WaitForDialog(int* boxes) {
+    std::vector<::Window> closed;
+    for (const auto end = Clock::now() + 30s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
+      ::Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(x_.Display(), x_.Root(), &root, &parent, &children, &count)) continue;
+      std::vector<::Window> tops(children, children + count);
+      if (children) XFree(children);
+      for (::Window w : tops) {
+        char* name = nullptr;
+        const bool named =
+            XFetchName(x_.Display(), w, &name) && name && std::string(name) == "Screensaver Configuration";
+        if (name) XFree(name);
+        XWindowAttributes a{};
+        if (!named || !XGetWindowAttributes(x_.Display(), w, &a) || a.map_state != IsViewable) continue;
+        if (a.width == kW && a.height == kH) return w;
+        if (std::find(closed.begin(), closed.end(), w) != closed.end()) continue;  // closing
+        x_.SendDeleteWindow(w);
+        closed.push_back(w);
+        ++*boxes;
+      }
+    }
+    return std::nullopt;
   }
 
   testsupport::XServer x_{"1280x1024x24"};
@@ -394,6 +423,82 @@ TEST_F(DialogEndToEnd, TheCloseBoxEndsItWhileARequestWaits) {
   // The set channel's request ended with the dialog: the directory was never asked.
   EXPECT_EQ(server.Targets(), std::vector<std::string>{"/never"});
   EXPECT_EQ(ReadFile(ShowKeyFile()), before);
+}
+
+// A settings file with a value that cannot be read: the dialog says so, and one click on OK keeps
+// every other value of the file, line for line.
+TEST_F(DialogEndToEnd, OkAfterAReadErrorKeepsEveryValueThatWasRead) {
+  ASSERT_TRUE(x_.Ok());
+  settings::Values stored;
+  stored.Brightness = 120;
+  stored.SoundVolume = 50;
+  stored.TDegree = "c";
+  stored.WeatherCode = "GMXX0007";
+  stored.RSS_Url = "https://example.org/feed.xml";
+  stored.ShowTime = 1;
+  stored.ShowWeather = 1;
+  stored.UseProxy = 1;
+  stored.Proxy = "proxy.example";
+  stored.Port = "3128";
+  ASSERT_TRUE(settings::Save(kKey, stored));
+  std::string text = ReadFile(ShowKeyFile());
+  const std::string good = "ShowNews = 0\n";
+  const auto at = text.find(good);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, good.size(), "ShowNews = 'yes'\n");
+  WriteFile(ShowKeyFile(), text);
+
+  auto dialog = Start({"/c"});
+  int boxes = 0;
+  const auto window = WaitForDialog(&boxes);
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  EXPECT_EQ(boxes, 1);
+  WaitForDrawn(*window);
+  Xdotool("mousemove --window " + std::to_string(*window) + " 480 552 click 1");
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("Invalid data type for 'ShowNews'"), std::string::npos) << result.err;
+  // The file as it was before the bad value, the value of "ShowNews" its default again.
+  const std::string after = ReadFile(ShowKeyFile());
+  ASSERT_TRUE(settings::Save(kKey, stored));
+  EXPECT_EQ(after, ReadFile(ShowKeyFile()));
+}
+
+// The X server going away under the dialog ends it with 0 and one line, as it ends the show.
+TEST_F(DialogEndToEnd, TheXServerGoingAwayEndsItCleanly) {
+  ASSERT_TRUE(x_.Ok());
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  WaitForDrawn(*window);
+  x_.Kill();
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  // One line of ours, and not the libraries' own words about the broken connection.
+  EXPECT_NE(result.err.find(
+                "sorvanta: the display server has gone away; the settings dialog ends without saving.\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("gone away"), result.err.rfind("gone away")) << result.err;
+  EXPECT_EQ(result.err.find("connection"), std::string::npos) << result.err;
+}
+
+// A broken pipe is no reason to end: SIGPIPE leaves the dialog open.
+TEST_F(DialogEndToEnd, SigpipeDoesNotEndIt) {
+  ASSERT_TRUE(x_.Ok());
+  auto dialog = Start({"/c"});
+  const auto window = x_.WaitForTopLevel("Screensaver Configuration");
+  ASSERT_TRUE(window) << dialog->Wait(1s).err;
+  WaitForDrawn(*window);
+  ::kill(dialog->Pid(), SIGPIPE);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(dialog->Running());
+  x_.SendDeleteWindow(*window);
+  const testsupport::ChildResult result = dialog->Wait(20s);
+  EXPECT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST_F(DialogEndToEnd, WithoutADisplayItSaysSoAndEnds) {

@@ -3,8 +3,10 @@
 // and write-error paths, the proxy boxes, Cancel and the close box, and "More screensavers".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,15 +42,18 @@ class Dialog : public TempHive {
     config::SettingsAccess store = config::StoreAccess();
     config::SettingsAccess access = store;
     access.WriteRKey = [this, store](const std::string& key, const std::string& name, std::int32_t value) {
+      ++changes;
       writes.push_back(name);
       return store.WriteRKey(key, name, value);
     };
     access.WriteAKey = [this, store](const std::string& key, const std::string& name,
                                      const std::string& value) {
+      ++changes;
       writes.push_back(name);
       return store.WriteAKey(key, name, value);
     };
     access.WriteValues = [this, store](const std::string& key, std::span<const registry::NamedValue> values) {
+      ++changes;
       for (const registry::NamedValue& v : values) writes.push_back(v.name);
       return store.WriteValues(key, values);
     };
@@ -75,11 +80,14 @@ class Dialog : public TempHive {
   }
 
   std::vector<std::string> writes;
+  int changes = 0;  // calls that change the store: each value on its own, or several as one
 };
 
 TEST_F(Dialog, TheFirstRunWritesTheDefaultsAsItOpensAndCancelKeepsThem) {
   TForm2 form(nullptr, Recorded());
   EXPECT_EQ(writes, kDialogOrder);
+  // As one change: a show starting meanwhile finds all twelve or none.
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(form.FD_BRIGHT->GetValue(), 256);
   EXPECT_EQ(form.FD_SOUND->GetValue(), 200);
   EXPECT_TRUE(form.CheckBox1transp->isChecked());
@@ -212,51 +220,128 @@ TEST_F(Dialog, MovingAFaderStoresNothingUntilOk) {
   EXPECT_EQ(Int("Brightness"), 128);
 }
 
-TEST_F(Dialog, AMissingIntegerIsShownAndTheDialogOpensWithWhatWasSetBefore) {
-  // Only "Brightness" and the texts: "SoundVolume" is the first integer missing.
-  ASSERT_TRUE(settings::WriteRKey(kKey, "Brightness", 100));
-  ASSERT_TRUE(settings::WriteAKey(kKey, "Proxy", "kept.example"));
-  std::unique_ptr<TForm2> form;
-  const SeenBox box = WatchMessageBoxes([&] { form = std::make_unique<TForm2>(nullptr, Recorded()); });
-  EXPECT_EQ(box.count, 1);
-  EXPECT_EQ(box.text.toStdString(), "Failed to get data for 'SoundVolume'");
-  EXPECT_EQ(box.title.toStdString(), "Screensaver Configuration");
-  EXPECT_TRUE(writes.empty());
-  // Nothing after the failure was set: both faders stand at 256, the boxes are unchecked and the
-  // proxy boxes and working copies empty.
-  EXPECT_EQ(form->FD_BRIGHT->GetValue(), 256);
-  EXPECT_EQ(form->FD_SOUND->GetValue(), 256);
-  EXPECT_FALSE(form->CheckBox1transp->isChecked());
-  EXPECT_TRUE(form->Edit1ProxyServer->text().isEmpty());
-  EXPECT_TRUE(form->FRssUrl.empty());
-  // OK writes every setting, and the next opening has no error.
-  form->BTOKClick(form->BTOK);
-  EXPECT_EQ(writes, kStoreOrder);
-  EXPECT_EQ(Text("Proxy"), "");
-  const SeenBox again = WatchMessageBoxes([&] { TForm2 next(nullptr, Recorded()); });
-  EXPECT_EQ(again.count, 0);
-}
-
-TEST_F(Dialog, AReadErrorLaterOnKeepsWhatWasReadBeforeIt) {
+// A settings file with one value that cannot be read (missing, or of another type): the dialog
+// says which, that value takes its default, and OK writes every other value back line for line.
+TEST_F(Dialog, AValueThatCannotBeReadTakesItsDefaultAndOkKeepsEveryOtherValue) {
+  struct Case {
+    const char* name;
+    const char* bad;  // the value's new line; empty: the value is missing
+    const char* message;
+  };
+  const Case cases[] = {
+      {"ShowNews", "ShowNews = 'yes'", "Invalid data type for 'ShowNews'"},
+      {"ShowTime", "ShowTime = \"1\"", "Invalid data type for 'ShowTime'"},
+      {"Brightness", "", "Failed to get data for 'Brightness'"},
+      {"SoundVolume", "", "Failed to get data for 'SoundVolume'"},
+      {"Brightness", "Brightness = 1.5", "Invalid data type for 'Brightness'"},
+      {"UseProxy", "UseProxy = 4294967296", "Invalid data type for 'UseProxy'"},
+      {"ShowBlack", "ShowBlack = [1]", "Invalid data type for 'ShowBlack'"},
+      {"TDegree", "TDegree = 1", "Invalid data type for 'TDegree'"},
+      {"RSS_Url", "RSS_Url = true", "Invalid data type for 'RSS_Url'"},
+      {"Port", "Port = 3128", "Invalid data type for 'Port'"},
+  };
+  // Every value away from its default, and every flag 0 or 1, so that each line comes back as it was.
   settings::Values v;
-  v.Brightness = 40;
+  v.Brightness = 300;
   v.SoundVolume = 50;
-  v.ShowBlack = 1;
+  v.TDegree = "c";
+  v.WeatherCode = "GMXX0007";
+  v.RSS_Url = "https://example.org/feed.xml";
   v.ShowTime = 1;
   v.ShowWeather = 1;
-  Store(v);
-  // "ShowNews" holds a text where a number belongs.
+  v.ShowNews = 1;
+  v.ShowBlack = 1;
+  v.UseProxy = 1;
+  v.Proxy = "proxy.example";
+  v.Port = "3128";
+  const settings::Values defaults;
+  for (const Case& c : cases) {
+    fs::remove(ShowKeyFile());
+    Store(v);
+    ASSERT_TRUE(settings::WriteAKey(kKey, "DirectoryHost", "http://127.0.0.1:9"));
+    // The file's lines, the one of the case replaced or left out.
+    std::vector<std::string> kept;
+    std::string edited;
+    const std::string stored = ReadFile(ShowKeyFile());
+    std::istringstream lines(stored);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind(std::string(c.name) + " = ", 0) == 0) {
+        if (*c.bad) edited += std::string(c.bad) + "\n";
+        continue;
+      }
+      kept.push_back(line);
+      edited += line + "\n";
+    }
+    ASSERT_EQ(static_cast<std::ptrdiff_t>(kept.size() + 1), std::count(stored.begin(), stored.end(), '\n'))
+        << c.name;
+    WriteFile(ShowKeyFile(), edited);
+
+    std::unique_ptr<TForm2> form;
+    testing::internal::CaptureStderr();
+    const SeenBox box = WatchMessageBoxes([&] { form = std::make_unique<TForm2>(nullptr, Recorded()); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(box.count, 1) << c.bad;
+    EXPECT_EQ(box.text.toStdString(), c.message) << c.bad;
+    EXPECT_EQ(box.title.toStdString(), "Screensaver Configuration");
+    form->BTOKClick(form->BTOK);
+    EXPECT_TRUE(form->Confirmed()) << c.bad;
+
+    // Every other line byte for byte; the value of the case holds its default.
+    const std::string after = ReadFile(ShowKeyFile());
+    for (const std::string& line : kept)
+      EXPECT_NE(after.find(line + "\n"), std::string::npos) << c.bad << ": lost \"" << line << "\"\n"
+                                                            << after;
+    const settings::Field& field = *std::find_if(settings::kFields.begin(), settings::kFields.end(),
+                                                 [&](const settings::Field& f) { return f.name == c.name; });
+    if (field.integer)
+      EXPECT_EQ(Int(c.name), defaults.*field.integer) << c.bad;
+    else
+      EXPECT_EQ(Text(c.name), defaults.*field.text) << c.bad;
+    // The next opening has no error.
+    const SeenBox again = WatchMessageBoxes([&] { TForm2 next(nullptr, Recorded()); });
+    EXPECT_EQ(again.count, 0) << c.bad;
+  }
+}
+
+// Several values that cannot be read are named together, in the order they are read.
+TEST_F(Dialog, EveryValueThatCannotBeReadIsNamed) {
+  ASSERT_TRUE(settings::WriteAKey(kKey, "Proxy", "kept.example"));
   ASSERT_TRUE(settings::WriteAKey(kKey, "ShowNews", "yes"));
   std::unique_ptr<TForm2> form;
+  testing::internal::CaptureStderr();
   const SeenBox box = WatchMessageBoxes([&] { form = std::make_unique<TForm2>(nullptr, Recorded()); });
-  EXPECT_EQ(box.text.toStdString(), "Invalid data type for 'ShowNews'");
-  EXPECT_EQ(form->FD_BRIGHT->GetValue(), 40);
-  EXPECT_EQ(form->FD_SOUND->GetValue(), 50);
-  EXPECT_FALSE(form->CheckBox1transp->isChecked());
-  EXPECT_TRUE(form->CheckBox2time->isChecked());
-  EXPECT_TRUE(form->CheckBox2weather->isChecked());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.text.toStdString(),
+            "Failed to get data for 'Brightness'\nFailed to get data for 'SoundVolume'\n"
+            "Failed to get data for 'ShowBlack'\nFailed to get data for 'ShowTime'\n"
+            "Failed to get data for 'ShowWeather'\nInvalid data type for 'ShowNews'\n"
+            "Failed to get data for 'UseProxy'");
+  EXPECT_TRUE(writes.empty());
+  // The defaults where nothing could be read; what could be read, as it was.
+  EXPECT_EQ(form->FD_BRIGHT->GetValue(), 256);
+  EXPECT_EQ(form->FD_SOUND->GetValue(), 200);
+  EXPECT_TRUE(form->CheckBox1transp->isChecked());
   EXPECT_FALSE(form->CheckBox2news->isChecked());
-  EXPECT_TRUE(form->FWeatherCode.empty());
+  EXPECT_EQ(form->Edit1ProxyServer->text().toStdString(), "kept.example");
+  form->BTOKClick(form->BTOK);
+  EXPECT_EQ(Text("Proxy"), "kept.example");
+  EXPECT_EQ(Int("SoundVolume"), 200);
+}
+
+// The proxy boxes hold stored texts past the toolkit's usual 32767 characters whole, and OK
+// stores them unchanged.
+TEST_F(Dialog, LongProxyTextsAreKeptWhole) {
+  settings::Values v;
+  v.Proxy = "proxy." + std::string(40000, 'h') + ".example";
+  v.Port = std::string(33000, '8');
+  Store(v);
+  TForm2 form(nullptr, Recorded());
+  EXPECT_EQ(form.Edit1ProxyServer->text().size(), static_cast<qsizetype>(v.Proxy.size()));
+  Press(form, form.BTOK);
+  EXPECT_TRUE(form.Confirmed());
+  EXPECT_EQ(Text("Proxy"), v.Proxy);
+  EXPECT_EQ(Text("Port"), v.Port);
 }
 
 TEST_F(Dialog, TypingInTheProxyBoxesStoresOnlyOnOk) {

@@ -532,3 +532,62 @@ TEST(DirectoryDocuments, RulesOfTheTwoLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// Addresses past the edit box's usual limit of 32767 characters: a stored one shown on the page and
+// one picked from the directory are kept whole by OK; one too long to store is refused with a
+// message, and nothing is written.
+TEST_F(NewsPage, LongAddressesAreStoredWholeAndTooLongOnesRefused) {
+  const std::string stored = "http://127.0.0.1:9/" + std::string(40000, 's');
+  const std::string picked = "https://long.example/" + std::string(40000, 'p');
+  server.Put("/rssdir/rsslist.php?category_id=9",
+             "<rsslist >\n<item><title>Long</title><url>" + picked + "</url></item>\n</rsslist>\n",
+             "text/xml");
+  Store(stored);
+  auto storedUrl = [] {
+    std::string url;
+    EXPECT_TRUE(settings::ReadAKey(kKey, "RSS_Url", url));
+    return url;
+  };
+  {
+    TForm2 form;
+    ShowNews(form);
+    EXPECT_EQ(form.UrlNews->text().size(), static_cast<qsizetype>(stored.size()));
+    EXPECT_EQ(form.FRssUrl, stored);
+    form.BTOKClick(form.BTOK);
+    EXPECT_TRUE(form.Confirmed());
+  }
+  EXPECT_EQ(storedUrl(), stored);
+  {
+    TForm2 form;
+    ShowNews(form);
+    Pick(form.ComboBox1Category, "Sport");
+    EXPECT_EQ(form.FRssUrl, picked);
+    form.BTOKClick(form.BTOK);
+    EXPECT_TRUE(form.Confirmed());
+  }
+  EXPECT_EQ(storedUrl(), picked);
+  {
+    TForm2 form;
+    ShowNews(form);
+    const std::string tooLong = "https://long.example/" + std::string(TForm2::kMaxTextBytes, 'x');
+    form.UrlNews->setText(QString::fromStdString(tooLong));
+    EXPECT_EQ(form.FRssUrl, tooLong);
+    const auto before = ReadFile(ShowKeyFile());
+    testing::internal::CaptureStderr();
+    const SeenBox box = WatchMessageBoxes([&] { form.BTOKClick(form.BTOK); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(box.count, 1);
+    EXPECT_EQ(box.text.toStdString().rfind("Failed to set data for 'RSS_Url'\n\nThe news address is " +
+                                               std::to_string(tooLong.size()) + " bytes long",
+                                           0),
+              0u)
+        << box.text.toStdString().substr(0, 200);
+    EXPECT_FALSE(form.Confirmed());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ReadFile(ShowKeyFile()), before);
+  }
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "feeds/Markup.h"
+
 namespace {
 
 using feeds::ReadNews;
@@ -39,16 +41,45 @@ TEST(ReadWeather, AnythingMissingGivesTheFailureValuesWhole) {
           "<yweather:condition code=\"26\" temp=\"52\"/><yweather:forecast low=\"1\" high=\"2\" code=\"3\"/>",
       kDecl + "<yweather:condition code=\"26\"/>" + kForecasts,               // no temp
       kDecl + "<yweather:condition code=\"x26\" temp=\"52\"/>" + kForecasts,  // code not a number
-      kDecl + "<yweather:condition code=\"-1\" temp=\"52\"/>" + kForecasts,   // not a condition code
+      kDecl + "<yweather:condition code=\"-\" temp=\"52\"/>" + kForecasts,    // a sign alone
+      kDecl + "<yweather:condition code=\"5-\" temp=\"52\"/>" + kForecasts,   // not a number
       kDecl +
           "<yweather:condition code=\"26\" temp=\"52\"/><yweather:forecast/><yweather:forecast low=\"1\"/>",
-      kDecl + "<yweather:condition code=\"99999999999\" temp=\"52\"/>" + kForecasts,
   };
   for (const std::string& body : cases) {
     const auto r = ReadWeather(body);
     EXPECT_EQ(r.values, failure) << body;
     EXPECT_NE(r.error, "") << body;
   }
+}
+
+// A whole number that names no condition (negative, or past the table) keeps the temperatures that
+// were read; the gadget shows its not-available icon for it.
+TEST(ReadWeather, ACodeOutsideTheTableKeepsTheTemperatures) {
+  const std::pair<std::string, std::int32_t> cases[] = {
+      {"-5", -5}, {"-0", 0}, {"48", 48}, {"3200", 3200}, {"99999999999", 48}, {"-99999999999", 48}};
+  for (const auto& [code, read] : cases) {
+    const auto r = ReadWeather(kDecl + "<yweather:condition code=\"" + code + "\" temp=\"52\"/>" +
+                               "<yweather:forecast low=\"45\" high=\"60\" code=\"28\"/>" +
+                               "<yweather:forecast low=\"41\" high=\"58\" code=\"" + code + "\"/>");
+    EXPECT_EQ(r.error, "") << code;
+    EXPECT_EQ(r.values, (WeatherValues{read, read, "52", "58", "41"})) << code;
+  }
+}
+
+// However long a temperature the reply writes, the gadget gets a text it can show.
+TEST(ReadWeather, ALongTemperatureIsCut) {
+  const std::string digits(1'000'000, '7');
+  const auto r =
+      ReadWeather(kDecl + "<yweather:condition code=\"26\" temp=\"" + digits + "\"/>" +
+                  "<yweather:forecast low=\"1\" high=\"2\" code=\"3\"/>" + "<yweather:forecast low=\"-" +
+                  digits + "\" high=\"\xC3\xA9" + digits + "\" code=\"30\"/>");
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.values.TodayNow, std::string(feeds::kMaxTemperatureBytes - 3, '7') + "\xE2\x80\xA6");
+  EXPECT_EQ(r.values.TomorrowLow, "-" + std::string(feeds::kMaxTemperatureBytes - 4, '7') + "\xE2\x80\xA6");
+  EXPECT_EQ(r.values.TomorrowHi,
+            "\xC3\xA9" + std::string(feeds::kMaxTemperatureBytes - 5, '7') + "\xE2\x80\xA6");
+  EXPECT_EQ(r.values.TodayCode, 26);
 }
 
 TEST(WeatherUrl, HostWithOrWithoutScheme) {
@@ -124,6 +155,16 @@ TEST(ReadNews, Table) {
                "&lt;&lt; self"
                "</title></item><item><title>a &lt; b &gt; c</title></item></rss>",
        "", "T", "L", "  ***  Pastie << self  ***  a < b > c  ***  "},
+      {"pretty-printed link",
+       kDecl + "<rss><title>T</title><link>\n    https://n/x?a=1&amp;b=2\n  </link></rss>", "", "T",
+       "https://n/x?a=1&b=2", "  ***  "},
+      {"link with a blank in cdata",
+       kDecl + "<rss><title>T</title><link> <![CDATA[ http://n/ ]]>\t</link></rss>", "", "T", "http://n/",
+       "  ***  "},
+      {"atom href with an entity",
+       "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>A</title>"
+       "<link href=\" http://a/?x=1&amp;y=&#50; \"/><entry><title>E</title></entry></feed>",
+       "", "A", "http://a/?x=1&y=2", "  ***  E  ***  "},
       {"numeric reference",
        kDecl + "<rss><title>T</title><link>L</link><item><title>Trump&amp;#8217;s</title></item></rss>", "",
        "T", "L", "  ***  Trump\xe2\x80\x99s  ***  "},
@@ -142,13 +183,15 @@ TEST(ReadNews, NotAFeed) {
       {"<html><body>Error</body></html>", ""},
       {"", ""},
       {"<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><rss/>", ""},
+      {"<?xml version=\"1.0\" encoding=\"" + std::string(1u << 20, 'x') + "\"?><rss/>", ""},
   };
   for (const auto& [body, charset] : cases) {
     const auto r = ReadNews(body, charset);
-    EXPECT_NE(r.error, "") << body;
-    EXPECT_FALSE(r.values.NameNews) << body;
-    EXPECT_FALSE(r.values.NewsLink) << body;
-    EXPECT_EQ(r.values.RssLine, "*** Not Available Now ***") << body;
+    EXPECT_NE(r.error, "") << body.substr(0, 80);
+    EXPECT_LE(r.error.size(), 200u);  // the reason is printed: never the document itself
+    EXPECT_FALSE(r.values.NameNews) << body.substr(0, 80);
+    EXPECT_FALSE(r.values.NewsLink) << body.substr(0, 80);
+    EXPECT_EQ(r.values.RssLine, "*** Not Available Now ***") << body.substr(0, 80);
   }
 }
 
@@ -163,12 +206,87 @@ TEST(ReadNews, AByteInvalidInItsEncodingBecomesTheReplacementCharacter) {
   EXPECT_EQ(*r.values.NameNews, "A\xEF\xBF\xBD");
 }
 
+// A feed of any size gives texts the gadgets can show: the title and each headline cut (ending in
+// "…"), the line made of whole headlines up to its limit, the items after that not read.
+TEST(ReadNews, LongTextsAreCutBeforeTheyAreReadFurther) {
+  const std::string ellipsis = "\xE2\x80\xA6";
+  const std::string sep(feeds::kSeparator);
+  const std::string huge(8u << 20, 'x');
+  {
+    const auto r = ReadNews(kDecl + "<rss><title>" + huge + "</title><link>L</link><item><title>" + huge +
+                                "</title></item></rss>",
+                            "");
+    const std::string cut = std::string(feeds::kMaxTitleBytes - 3, 'x') + ellipsis;
+    EXPECT_EQ(r.values.NameNews, cut);
+    EXPECT_EQ(r.values.RssLine, sep + cut + sep);
+  }
+  {
+    // 200,000 headlines with an accent: whole ones up to the line's limit.
+    std::string body = kDecl + "<rss><title>T</title><link>L</link>";
+    for (int i = 0; i < 200'000; ++i)
+      body += "<item><title>Caf\xC3\xA9 " + std::to_string(i) + "</title></item>";
+    const auto r = ReadNews(body + "</rss>", "");
+    const std::string& line = r.values.RssLine;
+    EXPECT_LE(line.size(), feeds::kMaxLineBytes);
+    EXPECT_GT(line.size(), feeds::kMaxLineBytes - 32);
+    EXPECT_EQ(line.substr(0, 2 * sep.size() + 7), sep + "Caf\xC3\xA9 0" + sep);
+    EXPECT_EQ(line.substr(line.size() - sep.size()), sep);
+    EXPECT_EQ(line.find(ellipsis), std::string::npos);
+  }
+  {
+    // Markup that shrinks to nothing still costs one bounded read per element.
+    std::string tags;
+    for (int i = 0; i < 400'000; ++i) tags += "&lt;b&gt;";
+    const auto r = ReadNews(kDecl + "<rss><title>" + tags + "</title><link>L</link><item><title>" + tags +
+                                "z</title></item></rss>",
+                            "");
+    // What is left is at most the piece the cut fell into, and the ellipsis.
+    ASSERT_TRUE(r.values.NameNews);
+    EXPECT_LE(r.values.NameNews->size(), 8u);
+    EXPECT_EQ(r.values.NameNews->substr(r.values.NameNews->size() - 3), ellipsis);
+    EXPECT_LE(r.values.RssLine.size(), 2 * sep.size() + 8);
+  }
+  {
+    const auto r = ReadNews(kDecl + "<rss><title>T</title><link>http://l/" + huge + "</link></rss>", "");
+    EXPECT_EQ(r.values.NewsLink, "");  // no address is that long: not one to open
+  }
+}
+
+// Unclosed tags, comments without an end and stray ampersands, megabytes of them, are read in one
+// pass (a rescan of the rest of the text per "<" took minutes here, with the show frozen).
+TEST(PlainText, HostileMarkupIsReadInOnePass) {
+  const std::size_t n = 8u << 20;
+  auto repeat = [n](const std::string& piece) {
+    std::string s;
+    s.reserve(n + piece.size());
+    while (s.size() < n) s += piece;
+    return s;
+  };
+  const std::string open = repeat("<a ");
+  EXPECT_EQ(feeds::PlainText(open), open);
+  EXPECT_EQ(feeds::PlainText(open + ">"), open.substr(0, open.size() - 3));  // only the last is a tag
+  const std::string closes = repeat("</b <i x=1 ");
+  EXPECT_EQ(feeds::PlainText(closes), closes);
+  const std::string comments = repeat("<!--");
+  EXPECT_EQ(feeds::PlainText(comments), comments);
+  const std::string amps = repeat("&a");
+  EXPECT_EQ(feeds::DecodeEntities(amps + ";"), amps + ";");
+  EXPECT_EQ(feeds::StripCData(repeat("<![CDATA")), repeat("<![CDATA"));
+}
+
 TEST(PlainText, TagsGoTextStays) {
   const std::pair<const char*, const char*> cases[] = {
-      {"<b>bold</b>", "bold"},        {"Pastie << self", "Pastie << self"},
-      {"x <!-- note --> y", "x  y"},  {"1 < 2", "1 < 2"},
-      {"<3 you", "<3 you"},           {"<br/>line", "line"},
+      {"<b>bold</b>", "bold"},
+      {"Pastie << self", "Pastie << self"},
+      {"x <!-- note --> y", "x  y"},
+      {"1 < 2", "1 < 2"},
+      {"<3 you", "<3 you"},
+      {"<br/>line", "line"},
       {"unclosed <b", "unclosed <b"},
+      {"<a <b>c", "<a c"},
+      {"<a x>b<c", "b<c"},
+      {"<!-- a --><!-- b", "<!-- b"},
+      {"x<!--a-->y<!--b-->z", "xyz"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(feeds::PlainText(in), out) << in;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "feeds/Unit2thread1.h"
@@ -19,17 +20,39 @@ constexpr std::int64_t At(int h, int m, int s) {
   return ((h * 60 + m) * 60 + s) * 1000LL;
 }
 
-// Time moves only when the worker waits.
+// Time moves only when the worker waits, and stops at `until`: there the worker waits for real
+// until it is stopped, so it never runs a pass at or past the end of the test's hour.
 class TestClock final : public feeds::FeedClock {
  public:
-  explicit TestClock(std::int64_t start) : now(start) {}
+  TestClock(std::int64_t start, std::int64_t until) : now(start), until(until) {}
   std::int64_t LocalMs() override { return now.load(); }
   bool Wait(std::int64_t ms, const std::function<bool(std::int64_t)>& waitOnThread) override {
+    if (now + ms >= until) {
+      now = until;  // the test ends here: no pass runs at `until` itself
+      return waitOnThread(60000);
+    }
     now += ms;
     return waitOnThread(0);
   }
   std::atomic<std::int64_t> now;
+  const std::int64_t until;
 };
+
+// Time stands still: the worker waits for a minute change that never comes, until it is stopped.
+class StillClock final : public feeds::FeedClock {
+ public:
+  std::int64_t LocalMs() override { return At(10, 17, 30); }
+  bool Wait(std::int64_t ms, const std::function<bool(std::int64_t)>& waitOnThread) override {
+    return waitOnThread(ms);
+  }
+};
+
+// Stops the worker and waits until it is gone, letting any call it handed to this thread run.
+void StopAndWait(WeatherHTTP* worker, FeedContext& context) {
+  feeds::StopWorker(worker, context);
+  while (!vcl::TThread::WaitForThreads(std::chrono::milliseconds(10))) vcl::Application().ProcessMessages();
+  delete worker;
+}
 
 const char* kWeather =
     "<?xml version=\"1.0\"?><yweather:condition code=\"26\" temp=\"52\"/>"
@@ -56,9 +79,9 @@ class Worker : public ::testing::Test {
     context.Targets.SetNews = [this](const feeds::NewsValues& v) { news = v; };
   }
 
-  // Runs the worker on the replaced clock until `until`, pumping the main thread like the show.
+  // Runs the worker on the replaced clock until `until`, the main thread pumping as in the show.
   void RunUntil(std::int64_t start, std::int64_t until) {
-    clock = std::make_unique<TestClock>(start);
+    clock = std::make_unique<TestClock>(start, until);
     context.Clock = clock.get();
     auto* worker = new WeatherHTTP(false, context);
     worker->Start();
@@ -73,7 +96,7 @@ class Worker : public ::testing::Test {
   FeedSettings settings;
   FeedContext context;
   std::unique_ptr<TestClock> clock;
-  std::int32_t refreshCount = 0;
+  std::atomic<std::int32_t> refreshCount{0};
   std::vector<std::int64_t> refreshes;
   feeds::WeatherValues weather;
   feeds::NewsValues news;
@@ -139,6 +162,82 @@ TEST_F(Worker, ABadProxyPortEndsTheRefreshLikeASocketFailure) {
     EXPECT_NE(outcome.error.find("proxy port"), std::string::npos) << port;
     EXPECT_FALSE(news.NameNews) << port;
   }
+}
+
+// The worker fetches and reads on its own thread and hands the values over: the main thread is
+// never asked to run a request or a parse, so it may be busy (or blocked) for the whole refresh.
+TEST_F(Worker, FetchesAndReadsOnItsOwnThread) {
+  settings.ShowWeather = 1;
+  settings.ShowNews = 1;
+  std::atomic<bool> read{false};
+  std::thread::id readOn;
+  context.Targets.SetNews = [&](const feeds::NewsValues& v) {
+    news = v;
+    readOn = std::this_thread::get_id();
+    read = true;
+  };
+  StillClock still;
+  context.Clock = &still;
+  auto* worker = new WeatherHTTP(false, context);
+  worker->Start();
+  // No message is processed here while the worker runs.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!read && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const bool readAlone = read;
+  StopAndWait(worker, context);
+  ASSERT_TRUE(readAlone) << "the refresh waited for the main thread";
+  EXPECT_NE(readOn, std::this_thread::get_id());
+  EXPECT_EQ(news.RssLine, "  ***  A  ***  ");
+  EXPECT_EQ(weather, (feeds::WeatherValues{26, 30, "52", "58", "41"}));
+}
+
+// Stopping the worker ends a request that waits on a server that never answers at once, and after
+// the stop nothing more is written.
+TEST_F(Worker, StopEndsARequestInProgressAndWritesNothingAfter) {
+  settings.ShowWeather = 1;
+  settings.ShowNews = 1;
+  server.Misbehave("/forecastrss?p=20001&u=f", "/never");
+  std::atomic<int> writes{0};
+  context.Targets.SetWeather = [&](const feeds::WeatherValues&) { ++writes; };
+  context.Targets.SetNews = [&](const feeds::NewsValues&) { ++writes; };
+  StillClock still;
+  context.Clock = &still;
+  auto* worker = new WeatherHTTP(false, context);
+  worker->Start();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (server.RequestCount() == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(server.RequestCount(), 1);
+  feeds::StopWorker(worker, context);
+  // Well before the request's 5 s time-out (a bound for a hang, not a measurement).
+  const bool ended = vcl::TThread::WaitForThreads(std::chrono::seconds(3));
+  EXPECT_TRUE(ended) << "the request went on after the stop";
+  StopAndWait(worker, context);
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(server.RequestCount(), 1);  // and the news was not fetched
+}
+
+// A reply with an error status is not read as a feed, even when its body is one: the gadgets get
+// the failure values and the reason is the status.
+TEST_F(Worker, AReplyWithAnErrorStatusIsNotRead) {
+  testsupport::FeedServer failing;
+  failing.PutStatus("/forecastrss", 503, kWeather, "text/xml");
+  failing.PutStatus("/news.xml", 500, kNews, "application/rss+xml");
+  settings.WeatherHost = failing.Url("");
+  settings.RSS_Url = failing.Url("/news.xml");
+  weather = feeds::WeatherValues{1, 2, "3", "4", "5"};
+  news.NameNews = "kept";
+  const auto w = feeds::UpdateWeather(client, settings, context.Targets);
+  EXPECT_TRUE(w.replied);
+  EXPECT_EQ(w.error, "HTTP status 503");
+  EXPECT_EQ(weather, feeds::WeatherValues{});
+  const auto n = feeds::UpdateNews(client, settings, context.Targets);
+  EXPECT_TRUE(n.replied);
+  EXPECT_EQ(n.error, "HTTP status 500");
+  EXPECT_FALSE(news.NameNews);
+  EXPECT_FALSE(news.NewsLink);
+  EXPECT_EQ(news.RssLine, "*** Not Available Now ***");
 }
 
 TEST_F(Worker, MisbehavingServersLeaveTheGadgetsOrShowNotAvailable) {

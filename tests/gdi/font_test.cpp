@@ -125,6 +125,25 @@ TEST(Font, ShapingNewTextsWhileDrawingKnownOnesIsSafe) {
   two.join();
 }
 
+// Two texts that together pass the cache's glyph limit, drawn by turns every frame (a long title
+// and a long line): each is shaped once, not once a frame.
+TEST(Font, TextsDrawnEveryFrameAreShapedOnceWhateverTheirLength) {
+  Font* font = SharedFont(43);  // a size no other test here lays out with
+  ASSERT_NE(font, nullptr);
+  const std::string title = "Caf\xC3\xA9 " + std::string(Font::kMaxLayoutGlyphs * 3 / 4, 'x');
+  const std::string line = "Th\xC3\xA9 " + std::string(Font::kMaxLayoutGlyphs * 3 / 4, 'y');
+  const auto firstTitle = font->LayoutOf(title.data(), title.size());
+  const auto firstLine = font->LayoutOf(line.data(), line.size());
+  ASSERT_NE(firstTitle, nullptr);
+  ASSERT_NE(firstLine, nullptr);
+  const Layout* titleLayout = firstTitle.get();
+  const Layout* lineLayout = firstLine.get();
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(font->LayoutOf(title.data(), title.size()).get(), titleLayout) << frame;
+    EXPECT_EQ(font->LayoutOf(line.data(), line.size()).get(), lineLayout) << frame;
+  }
+}
+
 // A feed brings a new ticker line at every refresh for as long as the show runs: the oldest lines
 // make room, the newest stays, and a text still in use is found again without shaping it anew.
 TEST(Font, TheLayoutCacheStaysBoundedOverALongRun) {

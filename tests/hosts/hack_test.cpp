@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -265,6 +266,29 @@ TEST_F(HackTest, DestroyingTheWindowEndsIt) {
   ExpectEnds(*hack, "destroying the window");
 }
 
+// The X server going away under a hack (in the host's window, or on the root) ends it with 0 and
+// one line, as it ends the show.
+class HackServerLoss : public HackTest, public testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(Options, HackServerLoss, testing::Values("--window-id", "--root"));
+
+TEST_P(HackServerLoss, TheXServerGoingAwayEndsItWithOneLine) {
+  const char* option = GetParam();
+  const Window window = std::string(option) == "--root" ? x_.Root() : HostWindow(0, 0, 320, 240);
+  std::vector<std::string> args{option};
+  if (std::string(option) == "--window-id") args.push_back(std::to_string(window));
+  auto hack = Start(args, "audio.raw");
+  ASSERT_TRUE(WaitForHearth(*hack, window, option));
+  x_.Kill();
+  const testsupport::ChildResult r = hack->Wait(20s);
+  EXPECT_TRUE(r.exited) << option << ": " << r.err;
+  EXPECT_EQ(r.exitCode, 0) << option << ": " << r.err;
+  EXPECT_NE(r.err.find("sorvanta: the display server has gone away; the show ends.\n"), std::string::npos)
+      << option << ": " << r.err;
+  // One line of ours, and not the libraries' own words about the broken connection.
+  EXPECT_EQ(r.err.find("gone away"), r.err.rfind("gone away")) << option << ": " << r.err;
+  EXPECT_EQ(r.err.find("connection"), std::string::npos) << option << ": " << r.err;
+}
+
 TEST_F(HackTest, AWindowThatIsNotThereEndsItAtOnceWithAMessage) {
   const Window gone = x_.MakeWindow(0, 0, 10, 10, 0, false);
   XDestroyWindow(x_.Display(), gone);
@@ -391,18 +415,42 @@ class XScreenSaverTest : public HackTest {
     testsupport::Child c(AsHostUser({"xscreensaver-command", what}), HostEnvironment());
     return c.Wait(20s).exitCode;
   }
-  // The installed Sorvantas still running (ended ones not yet collected by the host do not count).
-  int RunningSorvantas() const {
-    const fs::path installed = dir_ / "prefix/bin/sorvanta";
-    int n = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-      std::error_code ec;
-      const fs::path exe = fs::read_symlink(entry.path() / "exe", ec);
-      if (ec || exe != installed) continue;
-      std::ifstream stat(entry.path() / "stat");
-      std::string text((std::istreambuf_iterator<char>(stat)), {});
+  // The installed Sorvantas that the host `hostPid` started (its children, or theirs when it starts
+  // them through a shell) and that still run: ended ones not yet collected by the host do not
+  // count, nor does any program of another host on the machine.
+  int RunningSorvantas(pid_t hostPid) const {
+    const fs::path installed = fs::weakly_canonical(dir_ / "prefix/bin/sorvanta");
+    struct Process {
+      pid_t parent = 0;
+      bool sorvanta = false;
+    };
+    std::map<pid_t, Process> processes;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream stat(it->path() / "stat");
+      const std::string text((std::istreambuf_iterator<char>(stat)), {});
       const auto close = text.rfind(')');
-      if (close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z') ++n;
+      if (close == std::string::npos || close + 2 >= text.size()) continue;  // gone meanwhile
+      std::istringstream fields(text.substr(close + 2));
+      char state = 0;
+      pid_t parent = 0;
+      fields >> state >> parent;
+      std::error_code linkError;
+      const fs::path exe = fs::read_symlink(it->path() / "exe", linkError);
+      processes[std::stoi(name)] = {parent, !linkError && exe == installed && state != 'Z'};
+    }
+    int n = 0;
+    for (const auto& [pid, process] : processes) {
+      if (!process.sorvanta) continue;
+      // Up the parents to the host, at most a few steps (a shell between them).
+      pid_t up = process.parent;
+      for (int step = 0; step < 4 && up > 1 && up != hostPid; ++step) {
+        const auto found = processes.find(up);
+        up = found == processes.end() ? 0 : found->second.parent;
+      }
+      n += up == hostPid;
     }
     return n;
   }
@@ -429,27 +477,35 @@ TEST_F(XScreenSaverTest, ActivatePutsTheHearthOnTheScreenAndDeactivateEndsEveryS
   while (Command("-time") != 0 && Clock::now() < up) std::this_thread::sleep_for(200ms);
   ASSERT_EQ(Command("-activate"), 0);
   const auto activated = Clock::now();
+  // The picture and the host's own Sorvanta, each waited for.
   Match last;
   bool shown = false;
-  while (!shown && Clock::now() - activated < 60s) {
-    last = Compare(Grab(x_.Display(), x_.Root()));
-    shown = last.off < 16 && last.bars < 8;
-    if (!shown) std::this_thread::sleep_for(100ms);
+  int running = 0;
+  while ((!shown || running < 1) && Clock::now() - activated < 60s) {
+    if (!shown) {
+      last = Compare(Grab(x_.Display(), x_.Root()));
+      shown = last.off < 16 && last.bars < 8;
+      if (shown)
+        std::printf(
+            "the hearth filled the screen %lld ms after -activate (mean difference %.1f)\n",
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - activated).count()),
+            last.off);
+    }
+    running = RunningSorvantas(host.Pid());
+    if (!shown || running < 1) std::this_thread::sleep_for(100ms);
   }
-  std::printf("the hearth filled the screen %lld ms after -activate (mean difference %.1f)\n",
-              static_cast<long long>(
-                  std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - activated).count()),
-              last.off);
   EXPECT_TRUE(shown) << "last mean difference " << last.off << ", brightest bar pixel " << last.bars;
-  EXPECT_GE(RunningSorvantas(), 1);
+  EXPECT_GE(running, 1);
 
   ASSERT_EQ(Command("-deactivate"), 0);
   const auto deactivated = Clock::now();
-  while (RunningSorvantas() > 0 && Clock::now() - deactivated < 20s) std::this_thread::sleep_for(20ms);
+  while (RunningSorvantas(host.Pid()) > 0 && Clock::now() - deactivated < 20s)
+    std::this_thread::sleep_for(20ms);
   std::printf("every Sorvanta was gone %lld ms after -deactivate\n",
               static_cast<long long>(
                   std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - deactivated).count()));
-  EXPECT_EQ(RunningSorvantas(), 0);
+  EXPECT_EQ(RunningSorvantas(host.Pid()), 0);
   Command("-exit");
   host.Wait(20s);
 }

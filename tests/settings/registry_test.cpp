@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <thread>
 
 #include "TempHive.h"
@@ -351,14 +352,20 @@ TEST_F(Registry, WritersAtOnceLoseNothingAndReadersNeverSeeAPart) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(kShowKey, true));
   }
+  // A write that gives up is a failure of this test, told as one, not an exception that ends it.
   auto writeMany = [](const std::string& prefix) {
-    for (int i = 0; i < kWrites; ++i) {
-      TRegistry reg;
-      if (!reg.OpenKey(kShowKey, true)) return false;
-      reg.WriteInteger(prefix + std::to_string(i), i);
-      reg.WriteString("Last" + prefix, std::to_string(i));
+    try {
+      for (int i = 0; i < kWrites; ++i) {
+        TRegistry reg;
+        if (!reg.OpenKey(kShowKey, true)) return false;
+        reg.WriteInteger(prefix + std::to_string(i), i);
+        reg.WriteString("Last" + prefix, std::to_string(i));
+      }
+      return true;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", prefix.c_str(), e.what());
+      return false;
     }
-    return true;
   };
   // Another process first (before this one starts threads), then two threads of this one.
   const pid_t child = ::fork();
@@ -398,4 +405,112 @@ TEST_F(Registry, WritersAtOnceLoseNothingAndReadersNeverSeeAPart) {
       EXPECT_EQ(reg.ReadInteger(prefix + std::to_string(i)), i) << prefix << i;
     EXPECT_EQ(reg.ReadString("Last" + prefix), std::to_string(kWrites - 1));
   }
+}
+
+// A settings file kept elsewhere (a dotfiles folder) and linked in: every write goes through the
+// link to that file, in its own folder, keeps its permissions and leaves the link a link. A link to
+// nothing yet is where the first write makes the file.
+TEST_F(Registry, ALinkedKeyFileIsWrittenThroughToItsTarget) {
+  struct Case {
+    const char* name;
+    bool relative, chained, dangling;
+  };
+  const Case cases[] = {{"absolute link", false, false, false},
+                        {"relative link", true, false, false},
+                        {"link to a link", false, true, false},
+                        {"link to a file not made yet", false, false, true}};
+  for (const Case& c : cases) {
+    fs::remove(ShowKeyFile());  // the link of the case before
+    fs::remove_all(config_ / "dotfiles");
+    const fs::path dotfiles = config_ / "dotfiles", target = dotfiles / "sorvanta.toml";
+    fs::create_directories(dotfiles);
+    fs::create_directories(ShowKeyFile().parent_path());
+    if (!c.dangling) {
+      WriteFile(target, "Brightness = 100\nNote = \"mine\"\n");
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+    }
+    fs::path leadsTo = c.relative ? fs::relative(target, ShowKeyFile().parent_path()) : target;
+    if (c.chained) {
+      fs::create_symlink(target, dotfiles / "current.toml");
+      leadsTo = dotfiles / "current.toml";
+    }
+    fs::create_symlink(leadsTo, ShowKeyFile());
+
+    {
+      TRegistry reg;
+      ASSERT_TRUE(reg.OpenKey(kShowKey, true)) << c.name;
+      reg.WriteInteger("SoundVolume", 50);
+    }
+    const registry::NamedValue value{"TDegree", std::string("c")};
+    EXPECT_TRUE(registry::WriteValues(kShowKey, {&value, 1}).written) << c.name;
+
+    EXPECT_TRUE(fs::is_symlink(ShowKeyFile())) << c.name;
+    EXPECT_EQ(fs::read_symlink(ShowKeyFile()), leadsTo) << c.name;
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << c.name;
+    const auto file = toml::parse_file(target.string());
+    EXPECT_EQ(file["SoundVolume"].value<std::int64_t>(), 50) << c.name;
+    EXPECT_EQ(file["TDegree"].value<std::string>(), "c") << c.name;
+    if (!c.dangling) {
+      EXPECT_EQ(file["Brightness"].value<std::int64_t>(), 100) << c.name;
+      EXPECT_EQ(file["Note"].value<std::string>(), "mine") << c.name;
+      EXPECT_EQ(
+          fs::status(target).permissions() & fs::perms::all,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read)
+          << c.name;
+    }
+    // Nothing left behind in either folder.
+    for (const fs::path& folder : {dotfiles, ShowKeyFile().parent_path()})
+      for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << c.name << ": " << entry.path();
+  }
+}
+
+// A damaged file behind a link is kept beside itself; the link stays and leads to the new file.
+TEST_F(Registry, ADamagedLinkedKeyFileIsKeptAsideBesideItsTarget) {
+  const fs::path dotfiles = config_ / "dotfiles", target = dotfiles / "sorvanta.toml";
+  WriteFile(target, "Brightness = = 1\n");
+  fs::create_directories(ShowKeyFile().parent_path());
+  fs::create_symlink(target, ShowKeyFile());
+  TRegistry reg;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(reg.OpenKey(kShowKey, false));
+  testing::internal::GetCapturedStderr();
+  const auto kept = DamagedBeside(target);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadFile(kept[0]), "Brightness = = 1\n");
+  ASSERT_TRUE(reg.OpenKey(kShowKey, true));
+  reg.WriteInteger("Brightness", 256);
+  EXPECT_TRUE(fs::is_symlink(ShowKeyFile()));
+  EXPECT_EQ(toml::parse_file(target.string())["Brightness"].value<std::int64_t>(), 256);
+}
+
+// A link that leads back to itself names no file: the write fails and the link stays as it was.
+TEST_F(Registry, ALinkLoopIsNotReplaced) {
+  fs::create_directories(ShowKeyFile().parent_path());
+  fs::create_symlink(ShowKeyFile().filename(), ShowKeyFile());
+  const registry::NamedValue value{"Brightness", 1};
+  testing::internal::CaptureStderr();
+  const auto result = registry::WriteValues(kShowKey, {&value, 1});
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(result.written);
+  EXPECT_TRUE(fs::is_symlink(ShowKeyFile()));
+  EXPECT_EQ(fs::read_symlink(ShowKeyFile()), ShowKeyFile().filename());
+}
+
+// Settings the next reader could not take (larger than a settings file may be) are never written:
+// that reader would set the whole key aside.
+TEST_F(Registry, SettingsTooLargeToReadBackAreNotWritten) {
+  const registry::NamedValue small{"Brightness", 100};
+  ASSERT_TRUE(registry::WriteValues(kShowKey, {&small, 1}).written);
+  const std::string before = ReadFile(ShowKeyFile());
+  const registry::NamedValue huge{"RSS_Url", "http://example.org/" + std::string(1 << 20, 'a')};
+  const auto result = registry::WriteValues(kShowKey, {&huge, 1});
+  EXPECT_FALSE(result.written);
+  EXPECT_THAT(result.reason, testing::HasSubstr("more than the 1048576 a settings file may hold"));
+  EXPECT_EQ(ReadFile(ShowKeyFile()), before);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(kShowKey, true));
+  EXPECT_THROW(reg.WriteString("RSS_Url", std::get<std::string>(huge.data)), ERegistryException);
+  EXPECT_EQ(ReadFile(ShowKeyFile()), before);
 }

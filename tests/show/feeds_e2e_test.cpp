@@ -1,6 +1,7 @@
 // The feeds end to end: `sorvanta --check-feeds` against the test server, and Escape during a
 // request that never gets an answer ending the show at once (on a private X server).
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -133,6 +134,101 @@ TEST_F(FeedsEndToEnd, CheckFeedsSaysWhyAFeedFailed) {
     EXPECT_EQ(r.exitCode, url.rfind("http", 0) == 0 && url.find("status") != std::string::npos ? 0 : 1)
         << url;
   }
+}
+
+// A stop signal while a request waits on a server that never answers: --check-feeds is gone within
+// a second, and the news is not fetched after the stopped weather request.
+TEST_F(FeedsEndToEnd, CheckFeedsEndsAtOnceOnAStopSignalDuringARequest) {
+  server.Misbehave("/forecastrss?p=20001&u=f", "/never");
+  Store(server.Url("/news.xml"));
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const int before = server.RequestCount();
+    testsupport::Child check({SORVANTA_EXE, "--check-feeds"}, Env());
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (server.RequestCount() == before && check.Running() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(server.RequestCount(), before + 1) << signal;
+    std::this_thread::sleep_for(200ms);  // well inside the request's 5 s
+    ASSERT_EQ(::kill(check.Pid(), signal), 0);
+    const auto result = check.Wait(1s);
+    EXPECT_TRUE(result.exited) << "still running a second after signal " << signal;
+    EXPECT_EQ(result.exitCode, 1) << signal;
+    EXPECT_EQ(result.out.find("news."), std::string::npos) << result.out;
+    EXPECT_EQ(server.RequestCount(), before + 1) << "the news was fetched after signal " << signal;
+  }
+}
+
+// A reply as large as the client takes, made of markup that once cost a rescan per "<": read in a
+// moment, and what is printed is no longer than what the ticker shows.
+TEST_F(FeedsEndToEnd, CheckFeedsReadsAHostileEightMegabyteReplyAtOnce) {
+  const std::string head = "<?xml version=\"1.0\"?><rss><channel><title>";
+  const std::string tail = "</title><link>http://w/</link><item><title>A</title></item></channel></rss>";
+  std::string soup;
+  while (soup.size() + head.size() + tail.size() + 6 < (8u << 20)) soup += "&lt;a ";
+  server.Put("/soup.xml", head + soup + tail);
+  Store(server.Url("/soup.xml"));
+  const auto r = testsupport::RunSorvanta({"--check-feeds"}, Env(), 20s);
+  EXPECT_TRUE(r.exited) << "still reading after 20 s";
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::size_t at = r.out.find("news.title: <a <a ");
+  ASSERT_NE(at, std::string::npos) << r.out.substr(0, 400);
+  EXPECT_LE(r.out.find('\n', at) - at, 1100u);
+  EXPECT_NE(r.out.find("news.line:   ***  A  ***  \n"), std::string::npos);
+}
+
+// Values from a hostile server reach the terminal as text: no escape sequence, no forged line.
+TEST_F(FeedsEndToEnd, CheckFeedsPrintsNoControlCharacters) {
+  server.Put("/forecastrss",
+             "<?xml version=\"1.0\"?><yweather:condition code=\"26\" temp=\"\x1b]0;owned\x07\"/>"
+             "<yweather:forecast low=\"1\" high=\"2\" code=\"3\"/>"
+             "<yweather:forecast low=\"\x1b[2J\" high=\"\xC2\x9B"
+             "31m\x7f\" code=\"30\"/>",
+             "text/xml");
+  server.Put("/news.xml",
+             "<?xml version=\"1.0\"?><rss><channel><title>T\xC2\x85x\x9By</title>"
+             "<link><![CDATA[http://w/\nnews.line: forged]]></link>"
+             "<item><title>A</title></item></channel></rss>");
+  Store(server.Url("/news.xml"));
+  const auto r = testsupport::RunSorvanta({"--check-feeds"}, Env());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "weather.url: " + server.Url("/forecastrss?p=20001&u=f") +
+                       "\n"
+                       "weather.today: 26  ]0;owned \n"
+                       "weather.tomorrow: 30  [2J  31m \n"
+                       "news.url: " +
+                       server.Url("/news.xml") +
+                       "\n"
+                       "news.title: T x\xEF\xBF\xBDy\n"
+                       "news.link: http://w/ news.line: forged\n"
+                       "news.line:   ***  A  ***  \n");
+}
+
+// The show reads a feed on its worker's thread: a title of megabytes of tag soup leaves the main
+// thread free, and SIGTERM while it is read ends the show within a second.
+TEST_F(FeedsEndToEnd, AHostileFeedLeavesTheShowFreeToEnd) {
+  testsupport::XServer x("1024x768x24");
+  ASSERT_TRUE(x.Ok()) << "cannot start Xvfb";
+  std::string soup;
+  while (soup.size() < (3u << 20)) soup += "&lt;a ";
+  std::string items;
+  for (int i = 0; i < 2500; ++i)
+    items += "<item><title>Caf\xC3\xA9 " + soup.substr(0, 600) + "</title></item>";
+  server.Put("/soup.xml", "<?xml version=\"1.0\"?><rss><channel><title>" + soup +
+                              "</title><link>http://w/</link>" + items + "</channel></rss>");
+  Store(server.Url("/soup.xml"), 1);
+  auto env = Env();
+  env["DISPLAY"] = x.Name();
+  env["SDL_AUDIODRIVER"] = "dummy";
+  testsupport::Child show({SORVANTA_EXE, "/s"}, env);
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (server.RequestCount() == 0 && show.Running() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(server.RequestCount(), 1);
+  std::this_thread::sleep_for(300ms);  // the reply is being read
+  ASSERT_EQ(::kill(show.Pid(), SIGTERM), 0);
+  const auto result = show.Wait(1s);
+  EXPECT_TRUE(result.exited) << "the show was still running a second after SIGTERM; stderr: " << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST_F(FeedsEndToEnd, EscapeDuringARequestThatNeverEndsEndsTheShowAtOnce) {

@@ -1,6 +1,6 @@
 // Endings nobody asks for with a key: SIGTERM, SIGINT or SIGHUP while a message box waits or the
 // hearth burns, the X server going away under the show, and a display without true colour. Each
-// ends the program by itself with exit code 0 and says what happened.
+// ends the program by itself with exit code 0 and says what happened. SIGPIPE ends nothing.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros (None, Bool ...) would clash with its names.
 #include <X11/Xlib.h>
@@ -139,6 +139,21 @@ TEST_F(ShowFaults, TheXServerGoingAwayEndsTheShowCleanly) {
   const testsupport::ChildResult r = show->Wait(20s);
   ExpectCleanEnd(r, "the server's end");
   EXPECT_NE(r.err.find("the display server has gone away"), std::string::npos) << r.err;
+}
+
+// A broken pipe is no reason to end: SIGPIPE leaves the show burning, and Escape still ends it.
+TEST_F(ShowFaults, SigpipeDoesNotEndTheShow) {
+  testsupport::XServer x("1024x768x24");
+  ASSERT_TRUE(x.Ok());
+  auto show = Start(x, {"/s"});
+  const auto window = x.WaitForTopLevel("Sorvanta", 60s);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitForFrames(x)) << "the hearth never appeared";
+  ::kill(show->Pid(), SIGPIPE);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(show->Running());
+  ::kill(show->Pid(), SIGTERM);
+  ExpectCleanEnd(show->Wait(20s), "SIGTERM after SIGPIPE");
 }
 
 TEST_F(ShowFaults, ADisplayWithoutTrueColourSaysSoAndEnds) {
