@@ -196,6 +196,10 @@ std::string Usage() {
       "  XSCREENSAVER_WINDOW       the window to draw the show into (set by the screen-saver host)\n"
       "  SORVANTA_MESSAGEBOX=stderr  messages go to stderr only, never into a window\n"
       "  SORVANTA_PREVIEW_WAIT_MS  how long the preview waits for its window (default 10000)\n"
+      "  SDL_VIDEODRIVER=wayland   the show on the Wayland compositor itself, even with an X server\n"
+      "  SDL_VIDEODRIVER=x11       the show on the X server (or XWayland), even under Wayland\n"
+      "  (Without either, the show uses the X server named by DISPLAY, and the Wayland compositor\n"
+      "  named by WAYLAND_DISPLAY when no X server answers.)\n"
       "\n"
       "Settings live in $XDG_CONFIG_HOME/sorvanta/sorvanta.toml ($XDG_CONFIG_HOME defaults to\n"
       "~/.config); sorvanta /c edits them.\n";

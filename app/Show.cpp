@@ -13,6 +13,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Thread.h"
+#include "platform/wayland/Choice.h"
+#include "platform/wayland/Display.h"
 #include "scene/Unit1.h"
 
 namespace app {
@@ -21,7 +23,15 @@ void RunShow() {
   vcl::TApplication& app = vcl::Application();
   app.Initialize();
   const ShowOptions& options = TheShowOptions();
-  if (!sdl::InstallWindowSystem(options.window)) {
+  // The compositor itself when there is Wayland and no X server (or SDL_VIDEODRIVER says so).
+  const bool onWayland = wayland::ChosenWindowSystem() == wayland::WindowSystem::Wayland;
+  if (onWayland) {
+    std::string error;
+    if (!wayland::InstallWindowSystem(&error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return;
+    }
+  } else if (!wayland::X11Reachable() || !sdl::InstallWindowSystem(options.window)) {
     std::fputs(
         locale::Tr(
             "sorvanta: no display to show on (DISPLAY is not set, or its X server cannot be reached)\n"),
@@ -30,7 +40,8 @@ void RunShow() {
   }
 
   // A palette or high-colour display would show the hearth as a black window; say so instead.
-  if (const int bits = sdl::DesktopColourBits(); bits > 0 && bits < 24) {
+  // (Wayland's shared-memory buffers are always true colour.)
+  if (const int bits = onWayland ? 0 : sdl::DesktopColourBits(); bits > 0 && bits < 24) {
     app.ShowException(vcl::Exception("This display cannot show 32-bit colour: it has " +
                                      std::to_string(bits) +
                                      " bits per pixel. Sorvanta needs a true-colour display (24 bits per "

@@ -23,7 +23,7 @@
 
 set(SORVANTA_SYSTEM_FOLDERS app engine sprites scene gadgets feeds settings config controls)
 set(SORVANTA_QT_FOLDERS config controls)
-set(SORVANTA_FORBIDDEN_ROOTS SDL2 X11 alsa curl toml++ freetype2 harfbuzz fribidi fontconfig nlohmann)
+set(SORVANTA_FORBIDDEN_ROOTS SDL2 X11 alsa curl toml++ freetype2 harfbuzz fribidi fontconfig nlohmann xkbcommon)
 
 # Writes the stand-in headers into <build>/forbidden-headers (only files that changed).
 function(sorvanta_make_forbidden_headers)

@@ -6,7 +6,8 @@
 #     CMakeLists.txt), and every USES arrow runs down the rank order below: platform/ never reaches
 #     the system's code, the show's folders never reach the dialog's;
 #  3. the system's folders (app engine sprites scene gadgets feeds settings config controls)
-#     include no header of SDL, X11, FreeType, ALSA, libcurl, HarfBuzz, toml++, nlohmann-json or Qt: they reach
+#     include no header of SDL, X11, Wayland, xkbcommon, FreeType, ALSA, libcurl, HarfBuzz, toml++,
+#     nlohmann-json or Qt: they reach
 #     those libraries through platform/. The dialog's widgets (config/, controls/) may include Qt.
 # The build enforces the same from the other side (cmake/SorvantaModule.cmake); this script names
 # the offending line and shows a cycle as a path. Exit status 1 when a rule is broken.
@@ -22,7 +23,7 @@ QT_OK = {"config", "controls"}
 TOP = SYSTEM + ["platform", "assets"]
 THIRD_PARTY = re.compile(
     r"^(SDL[\w.]*|SDL2/.*|X11/.*|ft2build\.h|freetype2?/.*|alsa/.*|curl/.*|hb[\w.-]*\.h|harfbuzz/.*|"
-    r"toml\+\+/.*|fribidi/.*|fontconfig/.*|nlohmann/.*)$")
+    r"toml\+\+/.*|fribidi/.*|fontconfig/.*|nlohmann/.*|wayland-[\w-]*\.h|xkbcommon/.*)$")
 QT = re.compile(r"^(Q[A-Z]\w*|Qt\w*/.*|qt6/.*|q\w+\.h)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

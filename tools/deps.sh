@@ -14,6 +14,7 @@ show=(
   libsdl2-dev libfreetype-dev libjpeg62-turbo-dev libgif-dev libx11-dev libxinerama-dev libxss-dev libxext-dev
   libtomlplusplus-dev libcurl4-openssl-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   nlohmann-json3-dev ca-certificates gettext
+  libwayland-dev wayland-protocols libxkbcommon-dev
 )
 program=(qt6-base-dev qt6-tools-dev qt6-l10n-tools)
 tests=(
@@ -23,6 +24,7 @@ tests=(
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core fonts-wqy-microhei locales
   lintian desktop-file-utils python3-pyatspi at-spi2-core
+  sway grim wtype swayidle qt6-wayland
 )
 case "$set_name" in
   show) packages=("${show[@]}"); why="building and running the show" ;;

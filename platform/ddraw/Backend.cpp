@@ -7,6 +7,7 @@
 
 #include "platform/ddraw/Device.h"
 #include "platform/ddraw/Memory.h"
+#include "platform/wayland/Display.h"
 
 namespace ddraw {
 
@@ -41,7 +42,9 @@ HRESULT DirectDrawCreate(const GUID* device, IDirectDraw** out, void* outer) {
   *out = nullptr;
   if (outer != nullptr) return DDERR_INVALIDPARAMS;
   std::shared_ptr<detail::Device> made;
+  // The window system the show was started on draws the real display (Wayland, or SDL on X11).
   const HRESULT hr = CurrentBackend() == BackendKind::Memory ? detail::CreateMemoryDevice(device, &made)
+                     : wayland::Installed()                  ? detail::CreateWaylandDevice(device, &made)
                                                              : detail::CreateSdlDevice(device, &made);
   if (hr != DD_OK) return hr;
   *out = detail::NewDisplay(std::move(made));
@@ -52,11 +55,13 @@ DirectDrawEnumerateExAFunc LoadEnumerateEx(std::string_view library) {
   if (!SameName(library, "ddraw.dll")) return nullptr;
   if (CurrentBackend() == BackendKind::Memory)
     return memory::Control().EnumerationAvailable() ? &detail::MemoryEnumerate : nullptr;
+  if (wayland::Installed()) return &detail::WaylandEnumerate;
   return &detail::SdlEnumerate;
 }
 
 int MonitorCount() {
   if (CurrentBackend() == BackendKind::Memory) return memory::Control().MonitorCount();
+  if (wayland::Installed()) return detail::WaylandMonitorCount();
   return detail::SdlMonitorCount();
 }
 

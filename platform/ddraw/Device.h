@@ -61,7 +61,7 @@ IDirectDraw* NewDisplay(std::shared_ptr<Device> device);
 GUID DeviceGuid(int index);
 int DeviceIndex(const GUID& guid);  // -1 when the identifier is not one of ours
 
-// The backends' parts (MemoryBackend.cpp, SdlBackend.cpp).
+// The backends' parts (MemoryBackend.cpp, SdlBackend.cpp, WaylandBackend.cpp).
 HRESULT CreateMemoryDevice(const GUID* device, std::shared_ptr<Device>* out);
 HRESULT MemoryEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);
 HRESULT CreateSdlDevice(const GUID* device, std::shared_ptr<Device>* out);
@@ -69,5 +69,9 @@ HRESULT SdlEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t 
 int SdlMonitorCount();
 bool SdlScreenSize(vcl::HWND window, std::int32_t* width, std::int32_t* height);
 void SdlDeclareNarrowing(std::int32_t narrowest, std::int32_t barTop, std::int32_t rightKept);
+// The compositor's outputs, when the show runs on Wayland (WaylandBackend.cpp).
+HRESULT CreateWaylandDevice(const GUID* device, std::shared_ptr<Device>* out);
+HRESULT WaylandEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);
+int WaylandMonitorCount();
 
 }  // namespace ddraw::detail

@@ -10,6 +10,7 @@
 #include "platform/sdl/ScreenSize.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"
+#include "platform/vcl/Forms.h"
 
 namespace ddraw::detail {
 
@@ -76,7 +77,12 @@ class SdlDevice final : public Device {
     if (w->Attached()) return DDERR_NOEXCLUSIVEMODE;  // another display has this window
     if (presenter_) presenter_->Close();
     presenter_ = sdl::Presenter::Open(*w, display_);
-    if (!presenter_) return DDERR_GENERIC;
+    if (!presenter_) {
+      // The reason has been told on stderr; a show without a window would wait for input that
+      // can never come, so the application ends instead.
+      vcl::Application().Terminate();
+      return DDERR_GENERIC;
+    }
     presenter_->SetGamma(ramp_);
     return DD_OK;
   }
