@@ -47,7 +47,7 @@ show, settings = (open(p, "rb").read() for p in sys.argv[1:3])
 def piece(path):
     data = open(path, "rb").read()
     return data[len(data) // 2:len(data) // 2 + 64]
-only_show = sorted(glob.glob("assets/KMV2flame*.jpg")) + ["assets/KIM1.jpg", "assets/SoundName.wav",
+only_show = sorted(glob.glob("assets/KMV2flame*.jpg")) + ["assets/KIM1.jpg", "assets/KIM1Sides.jpg", "assets/SoundName.wav",
                                                            "assets/KMV3Weather.bmp", "assets/PREVIEWBMP.bmp"]
 only_settings = sorted(glob.glob("assets/dialog/*")) + ["assets/fonts/DejaVuSans.ttf",
                                                         "assets/fonts/DejaVuSans-Bold.ttf"]
