@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "virtual_pointer: no compositor\n");
     return 1;
   }
-  wl_registry_add_listener(wl_display_get_registry(display), &kRegistry, NULL);
+  struct wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &kRegistry, NULL);
   wl_display_roundtrip(display);
   if (!manager) {
     fprintf(stderr, "virtual_pointer: the compositor offers no virtual pointer\n");
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     pause.tv_nsec = 100 * 1000 * 1000;
     nanosleep(&pause, NULL);
   }
+  /* Every proxy goes before the connection, so a leak checker finds nothing left over. */
+  zwlr_virtual_pointer_v1_destroy(pointer);
+  zwlr_virtual_pointer_manager_v1_destroy(manager);
+  if (seat) wl_seat_destroy(seat);
+  wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return 0;
 }

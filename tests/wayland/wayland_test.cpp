@@ -322,10 +322,12 @@ TEST_F(WaylandShow, PointerMotionEndsItAndSigtermEndsIt) {
   ASSERT_TRUE(WaitForHearth(*show));
   // A pointer appears and moves a little: the first event only notes where it is, then 5 pixels
   // are not enough.
-  EXPECT_EQ(Run({VIRTUAL_POINTER, "3,3", "5,5", "0,5"}).exitCode, 0);
+  const auto small = Run({VIRTUAL_POINTER, "3,3", "5,5", "0,5"});
+  EXPECT_EQ(small.exitCode, 0) << small.err;
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(show->Running()) << "a movement of 5 pixels ended the show";
-  EXPECT_EQ(Run({VIRTUAL_POINTER, "3,3", "40,0"}).exitCode, 0);
+  const auto large = Run({VIRTUAL_POINTER, "3,3", "40,0"});
+  EXPECT_EQ(large.exitCode, 0) << large.err;
   ExpectEnds(*show, "pointer motion");
 
   auto second = StartShow();
