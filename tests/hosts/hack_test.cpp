@@ -349,9 +349,18 @@ TEST_F(HackTest, SilentInAHostsWindowUnlessAskedForSound) {
     const std::string audio = sound ? "sound.raw" : "silent.raw";
     std::vector<std::string> args{"--window-id", std::to_string(window)};
     if (sound) args.push_back("--sound");
+    // The window still shows the run before: clear it, so the hearth seen is this run's.
+    XClearWindow(x_.Display(), window);
+    XSync(x_.Display(), False);
     auto hack = Start(args, audio);
     ASSERT_TRUE(WaitForHearth(*hack, window, sound ? "with --sound" : "without --sound"));
-    std::this_thread::sleep_for(1500ms);
+    if (sound) {
+      // A slow machine (a sanitizer's build) may open the sound well after the first frame.
+      for (const auto start = Clock::now(); Clock::now() - start < 30s && !Playing(audio);)
+        std::this_thread::sleep_for(100ms);
+    } else {
+      std::this_thread::sleep_for(1500ms);
+    }
     kill(hack->Pid(), SIGTERM);
     ExpectEnds(*hack, "SIGTERM");
     if (sound) {
