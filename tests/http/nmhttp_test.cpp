@@ -3,6 +3,7 @@
 #include "platform/http/NMHTTP.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,8 +35,11 @@ extern "C" void __sanitizer_purge_allocator();
 #endif
 
 long ResidentKiB() {
+  // Only what is still held counts: freed blocks the allocator keeps for later are given back first.
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_purge_allocator();
+#else
+  ::malloc_trim(0);
 #endif
   std::ifstream status("/proc/self/status");
   std::string line;
