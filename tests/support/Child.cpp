@@ -38,7 +38,14 @@ Child::Child(const std::vector<std::string>& argv, const EnvChanges& env) {
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  const int rc = posix_spawnp(&FPid, args[0], &actions, nullptr, args.data(), envp.data());
+  // Its own process group, so that a child killed for taking too long takes what it started along:
+  // a grandchild left running would hold the pipes open and the reader would wait for ever.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const int rc = posix_spawnp(&FPid, args[0], &actions, &attributes, args.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(err[1]);
   close(out[1]);
@@ -53,8 +60,10 @@ Child::Child(const std::vector<std::string>& argv, const EnvChanges& env) {
 
 Child::~Child() {
   if (FPid > 0 && !FReaped) {
-    kill(FPid, SIGKILL);
+    kill(-FPid, SIGKILL);
     waitpid(FPid, &FStatus, 0);
+  } else if (FPid > 0) {
+    kill(-FPid, SIGKILL);  // what it started and left behind
   }
   if (FReader.joinable()) FReader.join();
   if (FErr >= 0) close(FErr);
@@ -79,6 +88,7 @@ void Child::Read() {
       }
     }
   }
+  FPipesClosed = true;
 }
 
 bool Child::Running() {
@@ -91,13 +101,19 @@ ChildResult Child::Wait(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (Running()) {
     if (std::chrono::steady_clock::now() >= deadline) {
-      kill(FPid, SIGKILL);
+      kill(-FPid, SIGKILL);
       waitpid(FPid, &FStatus, 0);
       FReaped = true;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  // What it started may still be writing (an opener, say); given a few seconds, anything still
+  // holding the pipes then is killed, or the reader would wait for ever.
+  const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!FPipesClosed && std::chrono::steady_clock::now() < grace)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!FPipesClosed) kill(-FPid, SIGKILL);
   if (FReader.joinable()) FReader.join();
   ChildResult result;
   result.exited = WIFEXITED(FStatus);

@@ -2,6 +2,7 @@
 // Runs a program as a child process with a chosen environment and collects what it writes.
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -31,7 +32,8 @@ class Child {
   pid_t Pid() const { return FPid; }
   // True while the child has not ended.
   bool Running();
-  // Waits for the end, at most `limit`; a child still running then is killed.
+  // Waits for the end, at most `limit`; a child still running then is killed. The child leads a
+  // process group of its own; what it started and left running is killed with it.
   ChildResult Wait(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
  private:
@@ -44,6 +46,7 @@ class Child {
   std::mutex FMutex;
   std::string FErrText, FOutText;
   std::thread FReader;
+  std::atomic<bool> FPipesClosed{false};
 };
 
 // The built program with its arguments, as a child.

@@ -363,12 +363,13 @@ TEST_F(WaylandShow, SwayidleStartsTheShow) {
   }
   EXPECT_LT(last, 16) << "swayidle did not start the show";
   // Escape ends the show; the daemon, which waited for it, then ends on SIGTERM (left running, it
-  // would start the show again after the next idle second).
+  // would start the show again after the next idle second). A slow build may already have started
+  // the next show, which the daemon waits for before it reads its signal: the whole group is told.
   EXPECT_EQ(Run({"wtype", "-s", "500", "-k", "Escape"}).exitCode, 0);
   const auto until = Clock::now() + 20s;
   while (Clock::now() < until && Off(Grab()) < 16) std::this_thread::sleep_for(100ms);
   EXPECT_GE(Off(Grab()), 16) << "Escape did not end the show";
-  kill(idle->Pid(), SIGTERM);
+  kill(-idle->Pid(), SIGTERM);
   const testsupport::ChildResult r = idle->Wait(20s);
   EXPECT_TRUE(r.exited) << r.err;
 }
