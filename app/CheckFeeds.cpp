@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "app/Modes.h"
-#include "feeds/Unit2thread1.h"
+#include "feeds/FeedWorker.h"
 #include "platform/base/CodePage.h"
-#include "platform/posix/StopSignals.h"
+#include "platform/process/StopSignals.h"
 #include "settings/Settings.h"
 
 namespace app {
@@ -30,11 +30,11 @@ std::string PrintableValue(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const vcl::Utf8Char c = vcl::DecodeUtf8(text.data() + i, text.size() - i);
+    const forms::Utf8Char c = forms::DecodeUtf8(text.data() + i, text.size() - i);
     if (c.code < 0x20 || (c.code >= 0x7F && c.code < 0xA0))
       out += ' ';  // C0, DEL and C1: a terminal would obey them
     else if (!c.valid)
-      vcl::AppendUtf8(out, vcl::kReplacementCharacter);
+      forms::AppendUtf8(out, forms::kReplacementCharacter);
     else
       out.append(text.substr(i, c.length));
     i += c.length;
@@ -66,7 +66,7 @@ int RunCheckFeeds() {
 
   http::TNMHTTP client(nullptr);
   // No message loop here: a request waits until it ends or a stop signal arrives.
-  client.WaitHook = [] { return !posix::StopRequested(); };
+  client.WaitHook = [] { return !process::StopRequested(); };
   feeds::WeatherValues weather;
   bool weatherWritten = false;
   feeds::NewsValues news;
@@ -86,7 +86,7 @@ int RunCheckFeeds() {
           std::to_string(weather.TomorrowCode) + " " + weather.TomorrowLow + " " + weather.TomorrowHi);
   }
   if (!w.error.empty()) Print("weather.error", w.error);
-  if (posix::StopRequested()) {
+  if (process::StopRequested()) {
     std::fflush(stdout);
     std::fprintf(stderr, "sorvanta: stopped before the news feed was read\n");
     return 1;
@@ -101,8 +101,8 @@ int RunCheckFeeds() {
     Print("news.error", n.error);
   }
   std::fflush(stdout);
-  if (posix::StopRequested()) std::fprintf(stderr, "sorvanta: stopped\n");
-  return w.replied && n.replied && !posix::StopRequested() ? 0 : 1;
+  if (process::StopRequested()) std::fprintf(stderr, "sorvanta: stopped\n");
+  return w.replied && n.replied && !process::StopRequested() ? 0 : 1;
 }
 
 }  // namespace app

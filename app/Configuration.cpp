@@ -3,20 +3,20 @@
 #include <string>
 
 #include "app/Modes.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/SysUtils.h"
 #include "platform/locale/Messages.h"
-#include "platform/posix/Helper.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/process/Helper.h"
 
 namespace app {
 
 void RunConfiguration(std::uint32_t owner) {
-  vcl::TApplication& application = vcl::Application();  // its title heads a message about a failure
+  forms::TApplication& application = forms::Application();  // its title heads a message about a failure
   application.Initialize();
   application.Title = "Screensaver Configuration";
-  const std::string reason = posix::RunHelperInstead(kSettingsProgram, {std::to_string(owner)});
+  const std::string reason = process::RunHelperInstead(kSettingsProgram, {std::to_string(owner)});
   if (reason.empty()) return;  // stopped before it began, like a dialog closed at once
-  throw vcl::Exception(locale::Tr("The settings dialog could not be started: ") + reason);
+  throw forms::Exception(locale::Tr("The settings dialog could not be started: ") + reason);
 }
 
 }  // namespace app

@@ -11,14 +11,14 @@
 #include "app/LongOptions.h"
 #include "app/Modes.h"
 #include "app/Sight.h"
-#include "platform/mm/MMSystem.h"
-#include "platform/mm/SoundSeat.h"
-#include "platform/posix/Memory.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Thread.h"
+#include "platform/process/Memory.h"
 #include "platform/sdl/HackWindow.h"
 #include "platform/sdl/Video.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Thread.h"
-#include "scene/Unit1.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/SoundSeat.h"
+#include "scene/Hearth.h"
 
 namespace app {
 
@@ -32,9 +32,9 @@ constexpr auto kWorkerWait = std::chrono::milliseconds(600);
 }  // namespace
 
 int RunHack(const HackTarget& target) {
-  vcl::TApplication& app = vcl::Application();
+  forms::TApplication& app = forms::Application();
   app.Initialize();
-  mm::ShareSoundSeat(true);
+  sound::ShareSoundSeat(true);
   std::string error;
   if (!sdl::InstallHackWindowSystem(target.root ? 0 : target.window, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -57,7 +57,7 @@ int RunHack(const HackTarget& target) {
     std::fprintf(stderr, "sorvanta: %s\n", e.what());
   }
   form->Kss1->SetshowFPS(TheShowOptions().fps);
-  posix::GiveFreedMemoryBack();  // the set-up's decoded pictures are gone
+  process::GiveFreedMemoryBack();  // the set-up's decoded pictures are gone
   // The host's window never has the focus; that must not pause the frames as it does the show's.
   app.OnDeactivate = nullptr;
   app.OnActivate = nullptr;
@@ -67,7 +67,7 @@ int RunHack(const HackTarget& target) {
   auto next = std::chrono::steady_clock::now();
   int watches = 0;
   bool closing = false;
-  app.OnIdle = [&](vcl::TObject*, bool& done) {
+  app.OnIdle = [&](forms::TObject*, bool& done) {
     done = true;
     if (!closing) sight.Look();
     const auto now = std::chrono::steady_clock::now();
@@ -78,7 +78,7 @@ int RunHack(const HackTarget& target) {
       form->Close();
       return;
     }
-    if (++watches % kSeatEvery == 0) mm::RetrySoundSeat();
+    if (++watches % kSeatEvery == 0) sound::RetrySoundSeat();
   };
   sdl::MarkStats();
   form->Show();
@@ -96,7 +96,7 @@ int RunHack(const HackTarget& target) {
   // The feed worker, told to end by ExitSaver, is gone before the form it was handed is. The host
   // gives its programs a second to end: a worker still caught in a request by then keeps the form
   // (it goes with the process) rather than holding the host up.
-  if (vcl::TThread::WaitForThreads(kWorkerWait))
+  if (forms::TThread::WaitForThreads(kWorkerWait))
     form.reset();
   else
     (void)form.release();

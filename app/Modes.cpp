@@ -6,15 +6,15 @@
 
 #include "app/LongOptions.h"
 #include "app/OwnerId.h"
-#include "platform/posix/Memory.h"
-#include "platform/posix/StopSignals.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/SysUtils.h"
+#include "platform/process/Memory.h"
+#include "platform/process/StopSignals.h"
 
 namespace app {
 
 Mode ChooseMode(const std::string& firstArgument) {
-  std::string s = vcl::UpperCase(firstArgument);
+  std::string s = forms::UpperCase(firstArgument);
   if (s.size() < 2) return Mode::Show;
   if (s.front() == '/' || s.front() == '-') s.erase(0, 1);  // one switch character, no more
   switch (s.front()) {
@@ -44,9 +44,9 @@ ModeRunners StandardModes() {
 
 int Main(int argc, char** argv) {
   // Before any library could claim them: SIGTERM, SIGINT and SIGHUP end every mode the ordinary way.
-  posix::InstallStopHandlers();
-  posix::IgnoreBrokenPipes();
-  posix::GiveBigBlocksBackWhenFreed();
+  process::InstallStopHandlers();
+  process::IgnoreBrokenPipes();
+  process::GiveBigBlocksBackWhenFreed();
   return Main(argc, argv, StandardModes());
 }
 
@@ -63,7 +63,7 @@ int RunModes(const std::vector<std::string_view>& args, const ModeRunners& modes
   const std::string first(args.empty() ? std::string_view() : args[0]);
   const std::string second(args.size() > 1 ? args[1] : std::string_view());
   try {
-    auto handle = [&] { return vcl::StrToInt(second); };
+    auto handle = [&] { return forms::StrToInt(second); };
     switch (ChooseMode(first)) {
       case Mode::Show: {
         // A screen-saver host that names its window only in the environment (an ordinary window
@@ -91,12 +91,12 @@ int RunModes(const std::vector<std::string_view>& args, const ModeRunners& modes
     }
   } catch (const std::exception& e) {
     try {
-      vcl::Application().ShowException(e);
+      forms::Application().ShowException(e);
     } catch (...) {
     }
   } catch (...) {
     try {
-      vcl::Application().ShowException(vcl::Exception("An unexpected error occurred."));
+      forms::Application().ShowException(forms::Exception("An unexpected error occurred."));
     } catch (...) {
     }
   }

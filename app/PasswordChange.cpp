@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "app/Modes.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/locale/Messages.h"
-#include "platform/vcl/Dialogs.h"
 
 namespace app {
 
@@ -19,13 +19,13 @@ void RunPasswordChange(std::int32_t handle, const char* library) {
   const std::uintptr_t owner = handle > 0 ? static_cast<std::uintptr_t>(handle) : 0;
   void* module = dlopen(library, RTLD_NOW | RTLD_LOCAL);
   if (!module) {
-    vcl::ShowMessageBox(owner, locale::Tr("MPR.DLL not found: cannot change password."), kCaption);
+    forms::ShowMessageBox(owner, locale::Tr("MPR.DLL not found: cannot change password."), kCaption);
     return;
   }
   auto proc = reinterpret_cast<PwdChangePasswordProc>(dlsym(module, "PwdChangePasswordA"));
   if (!proc) {
     dlclose(module);
-    vcl::ShowMessageBox(owner, locale::Tr("PwdChangeProc not found: cannot change password"), kCaption);
+    forms::ShowMessageBox(owner, locale::Tr("PwdChangeProc not found: cannot change password"), kCaption);
     return;
   }
   proc("SCRSAVE", static_cast<std::uintptr_t>(static_cast<std::intptr_t>(handle)), 0, 0);

@@ -6,9 +6,9 @@
 
 #include "app/Modes.h"
 #include "assets/Assets.h"
-#include "platform/posix/StopSignals.h"
-#include "platform/vcl/Bmp.h"
-#include "platform/vcl/Forms.h"
+#include "platform/forms/Bmp.h"
+#include "platform/forms/Forms.h"
+#include "platform/process/StopSignals.h"
 #include "platform/x11/ForeignWindow.h"
 
 namespace app {
@@ -40,11 +40,11 @@ void RunPreview(std::int32_t handle) {
     const x11::WindowState state = window->State();
     if (state == x11::WindowState::Viewable) break;
     if (state == x11::WindowState::Gone || std::chrono::steady_clock::now() >= deadline) return;
-    if (posix::StopRequested()) return;
-    vcl::Application().ProcessMessages();
+    if (process::StopRequested()) return;
+    forms::Application().ProcessMessages();
     std::this_thread::sleep_for(kTestInterval);
   }
-  const vcl::DecodedImage picture = vcl::DecodeBmp(assets::Find("PREVIEWBMP"), "PREVIEWBMP");
+  const forms::DecodedImage picture = forms::DecodeBmp(assets::Find("PREVIEWBMP"), "PREVIEWBMP");
   window->Draw(picture, 0, 0);
 }
 

@@ -7,20 +7,20 @@
 #include "app/LongOptions.h"
 #include "app/Modes.h"
 #include "app/Sight.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/SysUtils.h"
+#include "platform/forms/Thread.h"
 #include "platform/locale/Messages.h"
-#include "platform/posix/Memory.h"
+#include "platform/process/Memory.h"
 #include "platform/sdl/Video.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SysUtils.h"
-#include "platform/vcl/Thread.h"
 #include "platform/wayland/Choice.h"
 #include "platform/wayland/Display.h"
-#include "scene/Unit1.h"
+#include "scene/Hearth.h"
 
 namespace app {
 
 void RunShow() {
-  vcl::TApplication& app = vcl::Application();
+  forms::TApplication& app = forms::Application();
   app.Initialize();
   const ShowOptions& options = TheShowOptions();
   // The compositor itself when there is Wayland and no X server (or SDL_VIDEODRIVER says so).
@@ -42,10 +42,10 @@ void RunShow() {
   // A palette or high-colour display would show the hearth as a black window; say so instead.
   // (Wayland's shared-memory buffers are always true colour.)
   if (const int bits = onWayland ? 0 : sdl::DesktopColourBits(); bits > 0 && bits < 24) {
-    app.ShowException(vcl::Exception("This display cannot show 32-bit colour: it has " +
-                                     std::to_string(bits) +
-                                     " bits per pixel. Sorvanta needs a true-colour display (24 bits per "
-                                     "pixel or more)."));
+    app.ShowException(forms::Exception("This display cannot show 32-bit colour: it has " +
+                                       std::to_string(bits) +
+                                       " bits per pixel. Sorvanta needs a true-colour display (24 bits per "
+                                       "pixel or more)."));
     app.SetEventPump(nullptr);
     return;
   }
@@ -67,14 +67,14 @@ void RunShow() {
     app.OnDeactivate = nullptr;
     app.OnActivate = nullptr;
   }
-  posix::GiveFreedMemoryBack();  // the set-up's decoded pictures are gone
+  process::GiveFreedMemoryBack();  // the set-up's decoded pictures are gone
   sdl::MarkStats();
   form->Show();
   // Nothing is drawn while the screen sleeps or the window is covered (the engine's idle hook is
   // not used by the show, so the loop's idle time is ours).
   SightKeeper sight(*form,
                     form->HandleAllocated() ? static_cast<std::uint32_t>(form->Handle()->XWindowId()) : 0);
-  app.OnIdle = [&](vcl::TObject*, bool& done) {
+  app.OnIdle = [&](forms::TObject*, bool& done) {
     done = true;
     sight.Look();
   };
@@ -93,7 +93,7 @@ void RunShow() {
   }
   app.MainForm = nullptr;
   // The feed worker, told to end by ExitSaver, is gone before the form it was handed is.
-  vcl::TThread::WaitForThreads(std::chrono::seconds(2));
+  forms::TThread::WaitForThreads(std::chrono::seconds(2));
   form.reset();
   app.SetEventPump(nullptr);
 }

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "platform/vcl/Forms.h"
+#include "platform/forms/Forms.h"
 #include "platform/x11/SightWatch.h"
-#include "scene/Unit1.h"
+#include "scene/Hearth.h"
 
 namespace app {
 
@@ -14,7 +14,7 @@ SightKeeper::SightKeeper(scene::TForm1& form, std::uint32_t window) : FForm(form
 }
 
 SightKeeper::~SightKeeper() {
-  vcl::Application().SetIdleWaitMs(kAwakeWaitMs);
+  forms::Application().SetIdleWaitMs(kAwakeWaitMs);
 }
 
 void SightKeeper::Look() {
@@ -26,7 +26,7 @@ void SightKeeper::Look() {
   if (hidden == FHidden) return;
   FHidden = hidden;
   FForm.SetScreenHidden(hidden);
-  vcl::Application().SetIdleWaitMs(hidden ? kRestingWaitMs : kAwakeWaitMs);
+  forms::Application().SetIdleWaitMs(hidden ? kRestingWaitMs : kAwakeWaitMs);
 }
 
 }  // namespace app

@@ -7,23 +7,23 @@
 
 #include "app/OwnerId.h"
 #include "config/RunDialog.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/locale/Messages.h"
-#include "platform/posix/StopSignals.h"
-#include "platform/vcl/Dialogs.h"
+#include "platform/process/StopSignals.h"
 
 int main(int argc, char** argv) {
   // First of all: a stop that came while sorvanta replaced itself with this program arrives here.
-  posix::InstallStopHandlers();
-  posix::IgnoreBrokenPipes();
+  process::InstallStopHandlers();
+  process::IgnoreBrokenPipes();
   std::setlocale(LC_TIME, "");
   locale::UseSessionMessages();
   const std::uint32_t owner = argc > 1 && argv[1] ? app::ParseOwnerId(argv[1]) : 0;
   try {
     config::RunDialog(owner);
   } catch (const std::exception& e) {
-    vcl::ShowMessageBox(owner, e.what(), "Screensaver Configuration");
+    forms::ShowMessageBox(owner, e.what(), "Screensaver Configuration");
   } catch (...) {
-    vcl::ShowMessageBox(owner, locale::Tr("An unexpected error occurred."), "Screensaver Configuration");
+    forms::ShowMessageBox(owner, locale::Tr("An unexpected error occurred."), "Screensaver Configuration");
   }
   return 0;
 }

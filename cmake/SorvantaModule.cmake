@@ -5,7 +5,7 @@
 #
 #   sorvanta_module(USES <folder>... [LIBS <library>...] [EXCLUDE <file>...])
 #
-#   USES     the folders whose headers this folder includes, named as folders ("platform/ddraw",
+#   USES     the folders whose headers this folder includes, named as folders ("platform/display",
 #            "engine", "assets"); linked PUBLIC, since our headers include theirs.
 #   LIBS     outside libraries (SDL2::SDL2, X11::X11, Qt6::Widgets …); always linked PRIVATE, so
 #            their headers reach this folder's own files and no one else's.

@@ -12,7 +12,7 @@
 #include "config/DialogLook.h"
 #include "config/ErrorBox.h"
 #include "controls/KeyColour.h"
-#include "platform/http/NMHTTP.h"
+#include "platform/http/HttpClient.h"
 #include "settings/Settings.h"
 
 namespace config {

@@ -35,9 +35,9 @@
 #include <utility>
 #include <vector>
 
-#include "controls/KHFADER.h"
-#include "controls/Korbutton.h"
-#include "platform/registry/Registry.h"
+#include "controls/Fader.h"
+#include "controls/PictureButton.h"
+#include "platform/storage/Registry.h"
 
 namespace http {
 class TNMHTTP;
@@ -53,7 +53,7 @@ struct SettingsAccess {
   std::function<bool(const std::string& key, const std::string& name, std::int32_t value)> WriteRKey;
   std::function<bool(const std::string& key, const std::string& name, const std::string& value)> WriteAKey;
   // Writes several values as one change (settings::WriteValues).
-  std::function<registry::WriteResult(const std::string& key, std::span<const registry::NamedValue> values)>
+  std::function<storage::WriteResult(const std::string& key, std::span<const storage::NamedValue> values)>
       WriteValues;
 };
 SettingsAccess StoreAccess();

@@ -9,8 +9,8 @@
 #include "config/Configuration.h"
 #include "config/DialogLook.h"
 #include "config/ErrorBox.h"
+#include "platform/forms/SysUtils.h"
 #include "platform/shell/Shell.h"
-#include "platform/vcl/SysUtils.h"
 #include "settings/Settings.h"
 
 namespace config {
@@ -80,18 +80,18 @@ void TForm2::FormCreate(QObject*) {
     FWeatherCode = defaults.WeatherCode;
     FTDegree = defaults.TDegree;
     FRssUrl = defaults.RSS_Url;
-    const std::vector<registry::NamedValue> firstRun{{"Brightness", FD_BRIGHT->GetValue()},
-                                                     {"SoundVolume", FD_SOUND->GetValue()},
-                                                     {"ShowTime", 0},
-                                                     {"ShowWeather", 0},
-                                                     {"ShowNews", 0},
-                                                     {"ShowBlack", 0},
-                                                     {"WeatherCode", FWeatherCode},
-                                                     {"TDegree", FTDegree},
-                                                     {"RSS_Url", FRssUrl},
-                                                     {"UseProxy", 0},
-                                                     {"Proxy", FProxy},
-                                                     {"Port", FPort}};
+    const std::vector<storage::NamedValue> firstRun{{"Brightness", FD_BRIGHT->GetValue()},
+                                                    {"SoundVolume", FD_SOUND->GetValue()},
+                                                    {"ShowTime", 0},
+                                                    {"ShowWeather", 0},
+                                                    {"ShowNews", 0},
+                                                    {"ShowBlack", 0},
+                                                    {"WeatherCode", FWeatherCode},
+                                                    {"TDegree", FTDegree},
+                                                    {"RSS_Url", FRssUrl},
+                                                    {"UseProxy", 0},
+                                                    {"Proxy", FProxy},
+                                                    {"Port", FPort}};
     FAccess.WriteValues(key, firstRun);
     CheckBox2time->setChecked(false);
     CheckBox2weather->setChecked(false);
@@ -103,7 +103,7 @@ void TForm2::FormCreate(QObject*) {
   if (!errors.empty()) {
     std::string message;
     for (const std::string& error : errors) message += (message.empty() ? "" : "\n") + error;
-    throw vcl::Exception(message);
+    throw forms::Exception(message);
   }
 }
 
@@ -133,8 +133,8 @@ void TForm2::BTOKClick(QObject*) {
   }
   // One change: the key holds all twelve new values or, when the store refuses, all the old ones.
   // The key's other values are left as they are.
-  const std::vector<registry::NamedValue> named = settings::Named(values);
-  const registry::WriteResult result = FAccess.WriteValues(KeyPath(), named);
+  const std::vector<storage::NamedValue> named = settings::Named(values);
+  const storage::WriteResult result = FAccess.WriteValues(KeyPath(), named);
   if (!result.written) {
     // Nothing the user chose is thrown away: the dialog stays open to try again or cancel.
     ShowErrorBox(

@@ -23,7 +23,7 @@
 #include "config/NewsDirectory.h"
 #include "config/PageParts.h"
 #include "feeds/Readers.h"
-#include "platform/http/NMHTTP.h"
+#include "platform/http/HttpClient.h"
 
 namespace config {
 

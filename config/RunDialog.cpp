@@ -11,7 +11,7 @@
 #include "config/Configuration.h"
 #include "config/DialogLook.h"
 #include "config/Translations.h"
-#include "platform/posix/StopSignals.h"
+#include "platform/process/StopSignals.h"
 #include "platform/x11/ForeignWindow.h"
 
 namespace config {
@@ -65,11 +65,11 @@ void RunDialog(std::uint32_t owner) {
 
   // SIGTERM, SIGINT and SIGHUP end the run like the close box: nothing is written, the exit code is
   // 0. The descriptor stays readable once a signal came, so the notifier goes quiet after it fires.
-  bool stopped = posix::StopRequested();
+  bool stopped = process::StopRequested();
   TForm2* shown = nullptr;
   std::unique_ptr<QSocketNotifier> stop;
-  if (posix::StopDescriptor() >= 0) {
-    stop = std::make_unique<QSocketNotifier>(posix::StopDescriptor(), QSocketNotifier::Read);
+  if (process::StopDescriptor() >= 0) {
+    stop = std::make_unique<QSocketNotifier>(process::StopDescriptor(), QSocketNotifier::Read);
     QObject::connect(stop.get(), &QSocketNotifier::activated, [&] {
       stop->setEnabled(false);
       stopped = true;
@@ -82,7 +82,7 @@ void RunDialog(std::uint32_t owner) {
 
   TForm2 form;
   // A stop that came while the dialog opened (a message box about the settings was up) ends it.
-  if (stopped || posix::StopRequested()) return;
+  if (stopped || process::StopRequested()) return;
   shown = &form;
   form.winId();  // the native window, so it can name its owner
   std::unique_ptr<QWindow> ownerWindow;

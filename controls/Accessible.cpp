@@ -4,8 +4,8 @@
 #include <QAccessibleWidget>
 #include <algorithm>
 
-#include "controls/KHFADER.h"
-#include "controls/Korbutton.h"
+#include "controls/Fader.h"
+#include "controls/PictureButton.h"
 
 namespace controls {
 

@@ -149,7 +149,7 @@ bool Decode(std::string_view name, std::string& out) {
   std::optional<char32_t> c = CharacterReference(name);
   if (!c) c = NamedEntity(name);
   if (!c) return false;
-  vcl::AppendUtf8(out, *c);
+  forms::AppendUtf8(out, *c);
   return true;
 }
 

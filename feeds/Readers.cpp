@@ -287,10 +287,11 @@ NewsReading ReadNews(std::string_view body, const std::string& charset) {
   std::string encoding = DeclaredEncoding(body);
   if (encoding.empty()) encoding = charset;
   // A body that names no encoding is UTF-8, as XML says.
-  const std::optional<std::string> text = vcl::ToUtf8(body, encoding.empty() ? "utf-8" : encoding);
+  const std::optional<std::string> text = forms::ToUtf8(body, encoding.empty() ? "utf-8" : encoding);
   if (!text) {
     // The name comes from the document: no longer in the reason than any charset's name.
-    r.error = "not a feed (its encoding \"" + FitText(encoding, vcl::kMaxCharsetName) + "\" cannot be read)";
+    r.error =
+        "not a feed (its encoding \"" + FitText(encoding, forms::kMaxCharsetName) + "\" cannot be read)";
     return r;
   }
   r.values = RootName(*text) == "feed" ? ReadAtom(*text) : ReadRss(*text);

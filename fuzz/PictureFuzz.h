@@ -1,13 +1,13 @@
 #pragma once
 // Shared by the picture decoders' libFuzzer targets: loads any bytes into one kind of picture and
-// checks what a caller relies on. A picture either fails with vcl::Exception (and stays empty) or
+// checks what a caller relies on. A picture either fails with forms::Exception (and stays empty) or
 // comes out within the size bounds with every pixel readable (ASan sees a short buffer).
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/forms/Graphics.h"
+#include "platform/forms/SysUtils.h"
 
 namespace fuzzing {
 
@@ -16,12 +16,12 @@ int LoadPicture(const std::uint8_t* data, std::size_t size) {
   Picture picture;
   try {
     picture.LoadFromData(std::span<const std::uint8_t>(data, size), "fuzz");
-  } catch (const vcl::Exception&) {
+  } catch (const forms::Exception&) {
     if (!picture.Empty()) __builtin_trap();  // a failed load leaves no half picture behind
     return 0;
   }
-  const vcl::TPixels p = picture.Pixels();
-  if (!vcl::PictureSizeAllowed(picture.Width(), picture.Height())) __builtin_trap();
+  const forms::TPixels p = picture.Pixels();
+  if (!forms::PictureSizeAllowed(picture.Width(), picture.Height())) __builtin_trap();
   if (p.Data == nullptr || p.Width != picture.Width() || p.Height != picture.Height() || p.Pitch < p.Width)
     __builtin_trap();
   std::uint32_t all = 0;

@@ -2,5 +2,5 @@
 #include "fuzz/PictureFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzzing::LoadPicture<vcl::TGIFImage>(data, size);
+  return fuzzing::LoadPicture<forms::TGIFImage>(data, size);
 }

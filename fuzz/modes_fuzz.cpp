@@ -11,7 +11,7 @@
 
 #include "app/LongOptions.h"
 #include "app/Modes.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/forms/SysUtils.h"
 
 // The entry point's own modes are never run here: the runners below take their place, and the one
 // long option that reaches the network only records that it was asked for.
@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode == app::Mode::Preview || mode == app::Mode::PasswordChange) {
     bool number = true;
     try {
-      (void)vcl::StrToInt(args.size() > 2 ? args[2] : "");
-    } catch (const vcl::Exception&) {
+      (void)forms::StrToInt(args.size() > 2 ? args[2] : "");
+    } catch (const forms::Exception&) {
       number = false;
     }
     if (runs != (number ? 1 : 0)) __builtin_trap();

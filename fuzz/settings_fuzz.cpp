@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry/Registry.h"
+#include "platform/storage/Registry.h"
 
 namespace {
 
@@ -24,20 +24,20 @@ fs::path gFile;
 
 // Every value as the show reads it, or the registry's error for it; RSS_Url is left out (it is
 // the one the write changes).
-std::vector<std::string> ReadAll(const registry::TRegistry& reg) {
+std::vector<std::string> ReadAll(const storage::TRegistry& reg) {
   std::vector<std::string> seen;
   for (const char* name :
        {"Brightness", "SoundVolume", "ShowTime", "ShowWeather", "ShowNews", "ShowBlack", "UseProxy"}) {
     try {
       seen.push_back(std::to_string(reg.ReadInteger(name)));
-    } catch (const registry::ERegistryException& e) {
+    } catch (const storage::ERegistryException& e) {
       seen.push_back(e.what());
     }
   }
   for (const char* name : {"TDegree", "WeatherCode", "Proxy", "Port", "WeatherHost"}) {
     try {
       seen.push_back("'" + reg.ReadString(name));
-    } catch (const registry::ERegistryException& e) {
+    } catch (const storage::ERegistryException& e) {
       seen.push_back(e.what());
     }
   }
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (made == nullptr) made = ::mkdtemp(fallback);
   if (made == nullptr) std::abort();
   ::setenv("XDG_CONFIG_HOME", made, 1);
-  gFile = *registry::KeyFile(kKey);
+  gFile = *storage::KeyFile(kKey);
   fs::create_directories(gFile.parent_path());
   // The folder goes when the run ends normally; a crash leaves it for a look.
   static const std::string keep = made;
@@ -74,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::optional<std::vector<std::string>> before;
   {
-    registry::TRegistry reg(registry::KEY_READ);
+    storage::TRegistry reg(storage::KEY_READ);
     if (reg.OpenKey(kKey, false)) before = ReadAll(reg);
   }
   // A write keeps every other value the file held and leaves a file that parses.
-  const registry::NamedValue value{"RSS_Url", std::string("http://127.0.0.1/rss")};
-  const auto written = registry::WriteValues(kKey, {&value, 1});
+  const storage::NamedValue value{"RSS_Url", std::string("http://127.0.0.1/rss")};
+  const auto written = storage::WriteValues(kKey, {&value, 1});
   if (!written.written) return 0;
-  registry::TRegistry reg(registry::KEY_READ);
+  storage::TRegistry reg(storage::KEY_READ);
   if (!reg.OpenKey(kKey, false)) __builtin_trap();
   if (reg.ReadString("RSS_Url") != "http://127.0.0.1/rss") __builtin_trap();
   if (before && ReadAll(reg) != *before) __builtin_trap();

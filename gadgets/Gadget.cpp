@@ -1,5 +1,5 @@
 // What the three gadgets share: splitting a text at a separator, and the bold face they draw with.
-#include "gadgets/KGC.h"
+#include "gadgets/Clock.h"
 
 namespace gadgets {
 
@@ -19,11 +19,11 @@ std::string_view Parse1(std::string_view text, std::string_view startMarker, std
   return from.substr(at + separator.size());
 }
 
-gdi::HFONT MyCreateFont(const char* faceName, int height, int weight, gdi::HDC dc) {
-  gdi::HFONT font =
-      gdi::CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, gdi::ANSI_CHARSET, gdi::OUT_DEFAULT_PRECIS,
-                       gdi::CLIP_DEFAULT_PRECIS, gdi::PROOF_QUALITY, gdi::VARIABLE_PITCH, faceName);
-  if (font) gdi::SelectObject(dc, font);
+text::HFONT MyCreateFont(const char* faceName, int height, int weight, text::HDC dc) {
+  text::HFONT font =
+      text::CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, text::ANSI_CHARSET, text::OUT_DEFAULT_PRECIS,
+                        text::CLIP_DEFAULT_PRECIS, text::PROOF_QUALITY, text::VARIABLE_PITCH, faceName);
+  if (font) text::SelectObject(dc, font);
   return font;
 }
 

@@ -1,8 +1,8 @@
 #include "scene/BuiltInPictures.h"
 
 #include "assets/Assets.h"
-#include "platform/posix/Memory.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/forms/SysUtils.h"
+#include "platform/process/Memory.h"
 
 namespace scene {
 
@@ -50,14 +50,14 @@ std::int64_t BuiltInPictures::AheadPixels() {
   return aheadPixels_;
 }
 
-void BuiltInPictures::Read(const std::string& name, vcl::TPicture& picture) {
+void BuiltInPictures::Read(const std::string& name, forms::TPicture& picture) {
   auto bytes = assets::Find(name);
-  if (bytes.empty()) throw vcl::Exception("Cannot read picture '" + name + "': not built in");
+  if (bytes.empty()) throw forms::Exception("Cannot read picture '" + name + "': not built in");
   picture.LoadFromData(bytes, name);
-  posix::LetFilePagesGo(bytes);  // decoded: the encoded bytes are not needed in memory
+  process::LetFilePagesGo(bytes);  // decoded: the encoded bytes are not needed in memory
 }
 
-vcl::TPicture BuiltInPictures::Take(const std::string& name) {
+forms::TPicture BuiltInPictures::Take(const std::string& name) {
   for (Entry& entry : entries_) {
     if (entry.name != name) continue;
     std::unique_lock lock(mutex_);
@@ -75,7 +75,7 @@ vcl::TPicture BuiltInPictures::Take(const std::string& name) {
     if (entry.error) std::rethrow_exception(entry.error);
     return std::move(entry.picture);  // handed over: nothing of it stays here
   }
-  throw vcl::Exception("Cannot read picture '" + name + "': not built in");
+  throw forms::Exception("Cannot read picture '" + name + "': not built in");
 }
 
 }  // namespace scene

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/vcl/Graphics.h"
+#include "platform/forms/Graphics.h"
 
 namespace scene {
 
@@ -27,13 +27,13 @@ class BuiltInPictures {
 
   // Waits for the named picture and hands it over; throws the picture's error when it could not
   // be read ("Cannot read picture '<name>': ..."), or when it was never asked for.
-  vcl::TPicture Take(const std::string& name);
+  forms::TPicture Take(const std::string& name);
 
   // The pixels of the pictures decoded and not yet taken.
   std::int64_t AheadPixels();
 
   // Reads the named built-in picture into `picture` on the caller's thread (the same error).
-  static void Read(const std::string& name, vcl::TPicture& picture);
+  static void Read(const std::string& name, forms::TPicture& picture);
 
   // How far decoding runs ahead of the pictures taken: 256 Kpixel (1 MB), more than the gadget
   // pictures a show leaves untaken when their gadgets are off (about 164 K together), and less than
@@ -44,7 +44,7 @@ class BuiltInPictures {
  private:
   struct Entry {
     std::string name;
-    vcl::TPicture picture;
+    forms::TPicture picture;
     std::exception_ptr error;
     bool done = false;
     bool taken = false;

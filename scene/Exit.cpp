@@ -4,17 +4,17 @@
 #include <cstdlib>
 
 #include "platform/shell/Shell.h"
-#include "scene/Unit1.h"
+#include "scene/Hearth.h"
 
 namespace scene {
 
-void TForm1::FormKeyPress(vcl::TObject*, char& Key) {
+void TForm1::FormKeyPress(forms::TObject*, char& Key) {
   if (Key == 27) ExitSaver();
 }
 
-void TForm1::FormKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
+void TForm1::FormKeyDown(forms::TObject*, std::uint16_t& Key, forms::TShiftState) {
   if (FExited) return;
-  if (Key == vcl::VK_F2) {
+  if (Key == forms::VK_F2) {
     // The link comes from the network: only a web address goes to the browser.
     const std::string link = NewsLink.Get();
     if (IsWebAddress(link))
@@ -28,7 +28,7 @@ void TForm1::FormKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
       std::fputs("sorvanta: F2: the news channel's link is not an http:// or https:// address; not opened\n",
                  stderr);
     ExitSaver();
-  } else if (Key == vcl::VK_F3) {
+  } else if (Key == forms::VK_F3) {
     const std::string address = F3Address(FWeatherService, Kss1->GetTDegree(), Kss1->GetWeatherCode());
     // The code comes from a hand-editable file: only a web address goes to the browser.
     if (IsWebAddress(address))
@@ -40,7 +40,7 @@ void TForm1::FormKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
   }
 }
 
-void TForm1::FormMouseMove(vcl::TObject*, vcl::TShiftState, int X, int Y) {
+void TForm1::FormMouseMove(forms::TObject*, forms::TShiftState, int X, int Y) {
   // Distances between consecutive events; a recorded 0 switches that axis' test off once.
   const std::int64_t dx = std::llabs(static_cast<std::int64_t>(X) - LastMouseX);
   const std::int64_t dy = std::llabs(static_cast<std::int64_t>(Y) - LastMouseY);
@@ -65,9 +65,9 @@ void TForm1::ExitSaver() {
   Kss1->SetTimerEnabled(false);
   Kss1->SetEnabled(false);
   StopSound();
-  if (vcl::HWND window = HandleAllocated() ? Handle() : nullptr) window->SetCursorVisible(true);
+  if (forms::HWND window = HandleAllocated() ? Handle() : nullptr) window->SetCursorVisible(true);
   Hide();
-  SetBorderStyle(vcl::TBorderStyle::bsSizeable);
+  SetBorderStyle(forms::TBorderStyle::bsSizeable);
   SetHeight(20);
   SetWidth(20);
   Close();

@@ -11,11 +11,11 @@
 //               canvas width less kPanelEnd, then its own right end (kPanelEnd wide, starting at a
 //               board joint), so the rounded ends and the cut-outs stand at both canvas edges.
 //
-// Pictures of other sizes than these are refused (vcl::Exception): a wrong asset must not be cut
+// Pictures of other sizes than these are refused (forms::Exception): a wrong asset must not be cut
 // into a wrong picture.
 #include <cstdint>
 
-#include "platform/vcl/Graphics.h"
+#include "platform/forms/Graphics.h"
 
 namespace scene {
 
@@ -24,9 +24,10 @@ namespace scene {
 inline constexpr std::int32_t kPanelEnd = 100;
 
 // A canvas-wide background (width × 768) from the 4:3 picture and the side walls.
-vcl::TBitmap WideBackground(const vcl::TGraphic& hearth, const vcl::TGraphic& sides, std::int32_t width);
+forms::TBitmap WideBackground(const forms::TGraphic& hearth, const forms::TGraphic& sides,
+                              std::int32_t width);
 
 // A canvas-wide bar (width × its height) from the widest bar.
-vcl::TBitmap WidePanel(const vcl::TGraphic& widest, std::int32_t width);
+forms::TBitmap WidePanel(const forms::TGraphic& widest, std::int32_t width);
 
 }  // namespace scene

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/registry/Registry.h"
+#include "platform/storage/Registry.h"
 
 namespace settings {
 
@@ -15,13 +15,13 @@ std::string KeyPath(std::string_view brandName, std::string_view ssName) {
 }
 
 bool ReadRKey(const std::string& keyPath, const std::string& name, std::int32_t& value) {
-  registry::TRegistry reg(registry::KEY_ALL_ACCESS);
+  storage::TRegistry reg(storage::KEY_ALL_ACCESS);
   if (!reg.OpenKey(keyPath, false)) return false;
   try {
     value = reg.ReadInteger(name);
-  } catch (const registry::ERegistryException&) {
+  } catch (const storage::ERegistryException&) {
     // The message box names only the value; the user also needs the file and the way out.
-    const auto file = registry::KeyFile(keyPath);
+    const auto file = storage::KeyFile(keyPath);
     std::fprintf(stderr,
                  "sorvanta: \"%s\" in the settings file \"%s\" is missing or not a whole number; "
                  "`sorvanta /c` and OK rewrite the file.\n",
@@ -33,7 +33,7 @@ bool ReadRKey(const std::string& keyPath, const std::string& name, std::int32_t&
 }
 
 bool ReadAKey(const std::string& keyPath, const std::string& name, std::string& value) {
-  registry::TRegistry reg(registry::KEY_ALL_ACCESS);
+  storage::TRegistry reg(storage::KEY_ALL_ACCESS);
   if (!reg.OpenKey(keyPath, false)) return false;
   value = reg.ReadString(name);
   reg.CloseKey();
@@ -44,11 +44,11 @@ namespace {
 
 template <typename Write>
 bool WriteValue(const std::string& keyPath, Write&& write) {
-  registry::TRegistry reg(registry::KEY_ALL_ACCESS);
+  storage::TRegistry reg(storage::KEY_ALL_ACCESS);
   if (!reg.OpenKey(keyPath, true)) return false;
   try {
     write(reg);
-  } catch (const registry::ERegistryException& e) {
+  } catch (const storage::ERegistryException& e) {
     // The show goes on with what it has; the dialog learns of it from the result.
     std::fprintf(stderr, "sorvanta: %s\n", e.what());
     return false;
@@ -60,15 +60,15 @@ bool WriteValue(const std::string& keyPath, Write&& write) {
 }  // namespace
 
 bool WriteRKey(const std::string& keyPath, const std::string& name, std::int32_t value) {
-  return WriteValue(keyPath, [&](registry::TRegistry& reg) { reg.WriteInteger(name, value); });
+  return WriteValue(keyPath, [&](storage::TRegistry& reg) { reg.WriteInteger(name, value); });
 }
 
 bool WriteAKey(const std::string& keyPath, const std::string& name, const std::string& value) {
-  return WriteValue(keyPath, [&](registry::TRegistry& reg) { reg.WriteString(name, value); });
+  return WriteValue(keyPath, [&](storage::TRegistry& reg) { reg.WriteString(name, value); });
 }
 
-std::vector<registry::NamedValue> Named(const Values& v) {
-  std::vector<registry::NamedValue> named;
+std::vector<storage::NamedValue> Named(const Values& v) {
+  std::vector<storage::NamedValue> named;
   named.reserve(kFields.size());
   for (const Field& f : kFields) {
     if (f.integer)
@@ -81,9 +81,9 @@ std::vector<registry::NamedValue> Named(const Values& v) {
 
 namespace {
 
-registry::WriteResult Write(const std::string& keyPath, std::span<const registry::NamedValue> values,
-                            registry::Existing existing, const char* consequence) {
-  registry::WriteResult result = registry::WriteValues(keyPath, values, existing);
+storage::WriteResult Write(const std::string& keyPath, std::span<const storage::NamedValue> values,
+                           storage::Existing existing, const char* consequence) {
+  storage::WriteResult result = storage::WriteValues(keyPath, values, existing);
   if (!result.written)
     std::fprintf(stderr, "sorvanta: the settings could not be saved to \"%s\": %s. %s\n",
                  result.file.empty() ? keyPath.c_str() : result.file.c_str(), result.reason.c_str(),
@@ -93,8 +93,8 @@ registry::WriteResult Write(const std::string& keyPath, std::span<const registry
 
 }  // namespace
 
-registry::WriteResult WriteValues(const std::string& keyPath, std::span<const registry::NamedValue> values) {
-  return Write(keyPath, values, registry::Existing::Replace, "Nothing was changed.");
+storage::WriteResult WriteValues(const std::string& keyPath, std::span<const storage::NamedValue> values) {
+  return Write(keyPath, values, storage::Existing::Replace, "Nothing was changed.");
 }
 
 bool Load(const std::string& keyPath, Values& values) {
@@ -103,7 +103,7 @@ bool Load(const std::string& keyPath, Values& values) {
     values = Values{};
     // A first run started at the same moment, or the dialog, may have written the key since it
     // was found missing: what they wrote stays.
-    Write(keyPath, Named(values), registry::Existing::Keep,
+    Write(keyPath, Named(values), storage::Existing::Keep,
           "The show goes on with the default settings; the next start tries again.");
     return false;
   }

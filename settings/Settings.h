@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/registry/Registry.h"
+#include "platform/storage/Registry.h"
 
 namespace settings {
 
@@ -72,12 +72,12 @@ inline constexpr std::array<Field, 12> kFields{{
 }};
 
 // The twelve as named values, in their order.
-std::vector<registry::NamedValue> Named(const Values& values);
+std::vector<storage::NamedValue> Named(const Values& values);
 
 // Writes `values` into the key as one change (a reader sees all of them or none; see
-// registry::WriteValues). On failure nothing is written and stderr says why, naming the file;
+// storage::WriteValues). On failure nothing is written and stderr says why, naming the file;
 // the result carries the reason too, for a dialog to show.
-registry::WriteResult WriteValues(const std::string& keyPath, std::span<const registry::NamedValue> values);
+storage::WriteResult WriteValues(const std::string& keyPath, std::span<const storage::NamedValue> values);
 
 // Reads "Brightness"; when the key exists, it and then the other eleven in their order go into
 // `values` (true). Otherwise it is a first run: `values` takes the defaults, which are written as

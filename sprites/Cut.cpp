@@ -1,6 +1,6 @@
 #include "sprites/Cut.h"
 
-#include "platform/vcl/Graphics.h"
+#include "platform/forms/Graphics.h"
 
 namespace sprites {
 
@@ -19,40 +19,40 @@ Span CutSpan(std::int32_t pos, std::int32_t length, std::int32_t limit) {
   return {true, static_cast<std::int32_t>(-x), length, 0};
 }
 
-CutBlit BlitCut(ddraw::IDirectDrawSurface* back, ddraw::IDirectDrawSurface* source, std::int32_t x,
-                std::int32_t y, const ddraw::RECT& extent, std::uint32_t flags, std::int32_t width,
+CutBlit BlitCut(display::IDirectDrawSurface* back, display::IDirectDrawSurface* source, std::int32_t x,
+                std::int32_t y, const display::RECT& extent, std::uint32_t flags, std::int32_t width,
                 std::int32_t height) {
   const Span h = CutSpan(x, extent.right - extent.left, width);
   if (!h.Draw) return {};
   const Span v = CutSpan(y, extent.bottom - extent.top, height);
   if (!v.Draw) return {};
   // A frame that has no surface is refused as the display refuses a blit from nothing.
-  if (!source) return {true, ddraw::DDERR_INVALIDPARAMS};
-  const ddraw::RECT rect{extent.left + h.First, extent.top + v.First, extent.left + h.End,
-                         extent.top + v.End};
-  ddraw::HRESULT result = back->BltFast(h.Dest, v.Dest, source, &rect, flags);
-  for (int i = 0; result == ddraw::DDERR_WASSTILLDRAWING && i < kStillDrawingRetries; ++i)
+  if (!source) return {true, display::DDERR_INVALIDPARAMS};
+  const display::RECT rect{extent.left + h.First, extent.top + v.First, extent.left + h.End,
+                           extent.top + v.End};
+  display::HRESULT result = back->BltFast(h.Dest, v.Dest, source, &rect, flags);
+  for (int i = 0; result == display::DDERR_WASSTILLDRAWING && i < kStillDrawingRetries; ++i)
     result = back->BltFast(h.Dest, v.Dest, source, &rect, flags);
   return {true, result};
 }
 
-const char* BltErrorName(ddraw::HRESULT code) {
+const char* BltErrorName(display::HRESULT code) {
   switch (code) {
-    case ddraw::DDERR_UNSUPPORTED:
+    case display::DDERR_UNSUPPORTED:
       return "DDERR_UNSUPPORTED";
-    case ddraw::DDERR_GENERIC:
+    case display::DDERR_GENERIC:
       return "DDERR_GENERIC";
-    case ddraw::DDERR_INVALIDPARAMS:
+    case display::DDERR_INVALIDPARAMS:
       return "DERR_INVALIDPARAMS";
-    case ddraw::DDERR_EXCEPTION:
+    case display::DDERR_EXCEPTION:
       return "DDERR_EXCEPTION";
-    case ddraw::DDERR_INVALIDOBJECT:
+    case display::DDERR_INVALIDOBJECT:
       return "DDERR_INVALIDOBJECT";
-    case ddraw::DDERR_INVALIDRECT:
+    case display::DDERR_INVALIDRECT:
       return "DDERR_INVALIDRECT";
-    case ddraw::DDERR_SURFACEBUSY:
+    case display::DDERR_SURFACEBUSY:
       return "DDERR_SURFACEBUSY";
-    case ddraw::DDERR_NOBLTHW:
+    case display::DDERR_NOBLTHW:
       return "DDERR_NOBLTHW";
     default:
       return "";
@@ -60,13 +60,13 @@ const char* BltErrorName(ddraw::HRESULT code) {
 }
 
 bool SurfaceSizeAllowed(std::int32_t width, std::int32_t height) {
-  return vcl::PictureSizeAllowed(width, height);
+  return forms::PictureSizeAllowed(width, height);
 }
 
-ddraw::DDSURFACEDESC OffscreenDesc(std::int32_t width, std::int32_t height) {
-  ddraw::DDSURFACEDESC desc{};
-  desc.dwFlags = ddraw::DDSD_CAPS | ddraw::DDSD_HEIGHT | ddraw::DDSD_WIDTH;
-  desc.ddsCaps.dwCaps = ddraw::DDSCAPS_OFFSCREENPLAIN;
+display::DDSURFACEDESC OffscreenDesc(std::int32_t width, std::int32_t height) {
+  display::DDSURFACEDESC desc{};
+  desc.dwFlags = display::DDSD_CAPS | display::DDSD_HEIGHT | display::DDSD_WIDTH;
+  desc.ddsCaps.dwCaps = display::DDSCAPS_OFFSCREENPLAIN;
   desc.dwWidth = static_cast<std::uint32_t>(width);
   desc.dwHeight = static_cast<std::uint32_t>(height);
   return desc;

@@ -3,7 +3,7 @@
 // picture placed on the back surface, the blit of what is left, and the names of the blit's codes.
 #include <cstdint>
 
-#include "platform/ddraw/DDraw.h"
+#include "platform/display/DDraw.h"
 
 namespace sprites {
 
@@ -33,27 +33,27 @@ Span CutSpan(std::int32_t pos, std::int32_t length, std::int32_t limit);
 // The result of a cut blit: whether anything was due to be drawn, and the blit's result.
 struct CutBlit {
   bool Drawn = false;
-  ddraw::HRESULT Result = ddraw::DD_OK;
+  display::HRESULT Result = display::DD_OK;
 };
 
 // Cuts `extent` (left and top 0) placed at (x, y) to a limit × height back surface and blits the
 // rest from `source` onto `back` with `flags`, again at once while the blit is still drawing. No
 // source (a frame without a surface) gives DDERR_INVALIDPARAMS without a call, when a part is due.
-CutBlit BlitCut(ddraw::IDirectDrawSurface* back, ddraw::IDirectDrawSurface* source, std::int32_t x,
-                std::int32_t y, const ddraw::RECT& extent, std::uint32_t flags, std::int32_t width,
+CutBlit BlitCut(display::IDirectDrawSurface* back, display::IDirectDrawSurface* source, std::int32_t x,
+                std::int32_t y, const display::RECT& extent, std::uint32_t flags, std::int32_t width,
                 std::int32_t height);
 
 // The name a blit error carries after the "#" of its message; empty for a code not in the table.
-const char* BltErrorName(ddraw::HRESULT code);
+const char* BltErrorName(display::HRESULT code);
 
 // A still-drawing surface is asked again at once; this bound only keeps a display that never
 // finishes from hanging the frame.
 inline constexpr int kStillDrawingRetries = 100000;
 
-// A surface's size must be one a picture may have (see vcl::PictureSizeAllowed).
+// A surface's size must be one a picture may have (see forms::PictureSizeAllowed).
 bool SurfaceSizeAllowed(std::int32_t width, std::int32_t height);
 
 // An off-screen surface in the display's format, as the sprites describe it.
-ddraw::DDSURFACEDESC OffscreenDesc(std::int32_t width, std::int32_t height);
+display::DDSURFACEDESC OffscreenDesc(std::int32_t width, std::int32_t height);
 
 }  // namespace sprites

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/Kss.h"
-#include "platform/vcl/SysUtils.h"
+#include "engine/Engine.h"
+#include "platform/forms/SysUtils.h"
 #include "sprites/Cut.h"
 
 namespace sprites {
@@ -69,7 +69,7 @@ bool TSprite::TakePictureBack() {
   if (!PictureLetGo()) return true;
   try {
     FPictureReader(*Picture());
-  } catch (const vcl::Exception& e) {
+  } catch (const forms::Exception& e) {
     Report(e.what());
     return false;
   } catch (const std::bad_alloc&) {
@@ -79,7 +79,7 @@ bool TSprite::TakePictureBack() {
   return true;
 }
 
-void TSprite::ClearToBlack(ddraw::HDC dc) {
+void TSprite::ClearToBlack(display::HDC dc) {
   if (!dc || !dc->bits.pixels) return;
   for (std::int32_t y = 0; y < dc->bits.height; ++y)
     std::fill_n(dc->bits.pixels + static_cast<std::ptrdiff_t>(y) * dc->bits.pitch, dc->bits.width, 0u);

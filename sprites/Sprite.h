@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "engine/SurfaceUser.h"
-#include "platform/ddraw/DDraw.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "platform/display/DDraw.h"
+#include "platform/forms/ExtCtrls.h"
 
 namespace engine {
 class TKss;
@@ -25,9 +25,9 @@ class TKss;
 
 namespace sprites {
 
-class TSprite : public vcl::TImage, public engine::TKssSurfaceUser {
+class TSprite : public forms::TImage, public engine::TKssSurfaceUser {
  public:
-  explicit TSprite(vcl::TComponent* AOwner) : vcl::TImage(AOwner) {}
+  explicit TSprite(forms::TComponent* AOwner) : forms::TImage(AOwner) {}
 
   // --- published properties ---
   bool Transparency() const { return FTransparency; }
@@ -47,8 +47,8 @@ class TSprite : public vcl::TImage, public engine::TKssSurfaceUser {
   void SetStretchWidth(std::int32_t Value) { FStretchWidth = Value; }
   void SetStretchHeight(std::int32_t Value) { FStretchHeight = Value; }
 
-  // How to read the picture again into the given holder; it throws vcl::Exception when it cannot.
-  using PictureReader = std::function<void(vcl::TPicture&)>;
+  // How to read the picture again into the given holder; it throws forms::Exception when it cannot.
+  using PictureReader = std::function<void(forms::TPicture&)>;
   void SetPictureReader(PictureReader Reader) { FPictureReader = std::move(Reader); }
   // True while the decoded picture is let go (its size is still known).
   bool PictureLetGo() const { return FPictureLetGo && !Picture()->Graphic(); }
@@ -60,11 +60,11 @@ class TSprite : public vcl::TImage, public engine::TKssSurfaceUser {
   std::string GetErrorResult() const { return FErrorResult; }
   void SetErrorResult(const std::string& Value) { FErrorResult = Value; }
 
-  vcl::TNotifyEvent OnError;
+  forms::TNotifyEvent OnError;
 
   // --- what the engine, the gadgets and the tests look at ---
   engine::TKss* Engine() const;  // the parent, when it is an engine
-  ddraw::HRESULT LastResult() const { return FResult; }
+  display::HRESULT LastResult() const { return FResult; }
   std::uint32_t BltFlags() const { return FBltFlags; }
 
  protected:
@@ -81,17 +81,17 @@ class TSprite : public vcl::TImage, public engine::TKssSurfaceUser {
   // reader's error reported, when that fails; the sprite then has no picture to fill them from.
   virtual bool TakePictureBack();
   // Blackens the whole memory of a surface's device context.
-  static void ClearToBlack(ddraw::HDC dc);
+  static void ClearToBlack(display::HDC dc);
 
   engine::TKss* FKss = nullptr;
-  ddraw::IDirectDraw* FDD = nullptr;
-  ddraw::IDirectDrawSurface* FDDBACK = nullptr;
-  ddraw::IDirectDrawSurface* FDDPRIM = nullptr;
-  ddraw::HRESULT FResult = ddraw::DD_OK;
+  display::IDirectDraw* FDD = nullptr;
+  display::IDirectDrawSurface* FDDBACK = nullptr;
+  display::IDirectDrawSurface* FDDPRIM = nullptr;
+  display::HRESULT FResult = display::DD_OK;
   std::string FErrorResult;
   std::int32_t FShowX = 0, FShowY = 0;
-  ddraw::RECT FSrcRect{};  // the source extent: left and top always 0
-  std::uint32_t FBltFlags = ddraw::DDBLTFAST_NOCOLORKEY;
+  display::RECT FSrcRect{};  // the source extent: left and top always 0
+  std::uint32_t FBltFlags = display::DDBLTFAST_NOCOLORKEY;
   bool FTransparency = false;
   std::int32_t FStretchWidth = 100, FStretchHeight = 100;
   bool FStretching = false;

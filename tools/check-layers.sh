@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layers of the tree from its #include lines (CI runs it through tools/run-tests.sh):
 #  1. no include cycle between folders (a folder is a top folder of the system's code, or one
-#     facility of platform/: platform/sdl, platform/vcl …, or config/locations);
+#     facility of platform/: platform/sdl, platform/forms …, or config/locations);
 #  2. every include of another folder's header is declared in the including folder's USES (its
 #     CMakeLists.txt), and every USES arrow runs down the rank order below: platform/ never reaches
 #     the system's code, the show's folders never reach the dialog's;

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Kss.h"
-#include "platform/ddraw/Backend.h"
-#include "platform/ddraw/Memory.h"
-#include "platform/vcl/Forms.h"
+#include "engine/Engine.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Memory.h"
+#include "platform/forms/Forms.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ class OpenEngine {
     std::string pattern = (std::filesystem::temp_directory_path() / "sorvanta-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) config_ = pattern;
     ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    ddraw::UseBackend(ddraw::BackendKind::Memory);
-    ddraw::memory::Control().Reset();
-    form_ = std::make_unique<vcl::TForm>(nullptr);
+    display::UseBackend(display::BackendKind::Memory);
+    display::memory::Control().Reset();
+    form_ = std::make_unique<forms::TForm>(nullptr);
     kss = new engine::TKss(form_.get());
     kss->SetBrandName("Korvane Software");
     kss->SetSSName("Sorvanta");
@@ -46,7 +46,7 @@ class OpenEngine {
   engine::TKss* kss = nullptr;
 
  private:
-  std::unique_ptr<vcl::TForm> form_;
+  std::unique_ptr<forms::TForm> form_;
   std::filesystem::path config_;
 };
 

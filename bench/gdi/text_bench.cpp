@@ -6,40 +6,41 @@
 #include <string>
 #include <vector>
 
-#include "platform/ddraw/DDraw.h"
-#include "platform/gdi/Font.h"
-#include "platform/gdi/Gdi.h"
+#include "platform/display/DDraw.h"
+#include "platform/text/Font.h"
+#include "platform/text/Gdi.h"
 
 namespace {
 
 struct Surface {
   Surface() : pixels(1024 * 768, 0x00202020) {
     dc.bits = {pixels.data(), 1024, 768, 1024};
-    SetBkMode(&dc, gdi::TRANSPARENT);
-    SetTextColor(&dc, gdi::RGB(255, 255, 255));
+    SetBkMode(&dc, text::TRANSPARENT);
+    SetTextColor(&dc, text::RGB(255, 255, 255));
   }
   std::vector<std::uint32_t> pixels;
-  gdi::DC dc;
+  text::DC dc;
 };
 
-gdi::HFONT Arial(int height) {
-  return gdi::CreateFontA(height, 0, 0, 0, gdi::FW_BOLD, 0, 0, 0, gdi::ANSI_CHARSET, gdi::OUT_DEFAULT_PRECIS,
-                          gdi::CLIP_DEFAULT_PRECIS, gdi::PROOF_QUALITY, gdi::VARIABLE_PITCH, "Arial");
+text::HFONT Arial(int height) {
+  return text::CreateFontA(height, 0, 0, 0, text::FW_BOLD, 0, 0, 0, text::ANSI_CHARSET,
+                           text::OUT_DEFAULT_PRECIS, text::CLIP_DEFAULT_PRECIS, text::PROOF_QUALITY,
+                           text::VARIABLE_PITCH, "Arial");
 }
 
 void BM_TextOut(benchmark::State& state) {
   Surface s;
   SelectObject(&s.dc, Arial(22));
-  for (auto _ : state) benchmark::DoNotOptimize(gdi::TextOutA(&s.dc, 920, 726, "22:35", 5));
+  for (auto _ : state) benchmark::DoNotOptimize(text::TextOutA(&s.dc, 920, 726, "22:35", 5));
 }
 BENCHMARK(BM_TextOut);
 
 void BM_Measure(benchmark::State& state) {
   Surface s;
   SelectObject(&s.dc, Arial(22));
-  gdi::SIZE size;
+  text::SIZE size;
   for (auto _ : state) {
-    gdi::GetTextExtentPoint32A(&s.dc, "22:35", 5, &size);
+    text::GetTextExtentPoint32A(&s.dc, "22:35", 5, &size);
     benchmark::DoNotOptimize(size);
   }
 }
@@ -47,18 +48,18 @@ BENCHMARK(BM_Measure);
 
 void BM_ClockFrame(benchmark::State& state) {
   Surface s;
-  gdi::SIZE size;
+  text::SIZE size;
   for (auto _ : state) {
-    gdi::HFONT f = Arial(22);
-    gdi::SelectObject(&s.dc, f);
-    gdi::GetTextExtentPoint32A(&s.dc, "22:35", 5, &size);
+    text::HFONT f = Arial(22);
+    text::SelectObject(&s.dc, f);
+    text::GetTextExtentPoint32A(&s.dc, "22:35", 5, &size);
     const int x = 911 + (106 - size.cx) / 2;
-    gdi::TextOutA(&s.dc, x, 726, "22", 2);
-    gdi::GetTextExtentPoint32A(&s.dc, "22", 2, &size);
-    gdi::TextOutA(&s.dc, x + size.cx, 726, ":", 1);
-    gdi::GetTextExtentPoint32A(&s.dc, "22:", 3, &size);
-    gdi::TextOutA(&s.dc, x + size.cx, 726, "35", 2);
-    gdi::DeleteObject(f);
+    text::TextOutA(&s.dc, x, 726, "22", 2);
+    text::GetTextExtentPoint32A(&s.dc, "22", 2, &size);
+    text::TextOutA(&s.dc, x + size.cx, 726, ":", 1);
+    text::GetTextExtentPoint32A(&s.dc, "22:", 3, &size);
+    text::TextOutA(&s.dc, x + size.cx, 726, "35", 2);
+    text::DeleteObject(f);
   }
 }
 BENCHMARK(BM_ClockFrame);
@@ -66,11 +67,11 @@ BENCHMARK(BM_ClockFrame);
 void BM_TickerClipped(benchmark::State& state) {
   Surface s;
   SelectObject(&s.dc, Arial(22));
-  const ddraw::RECT clip{300, 720, 880, 760};
+  const display::RECT clip{300, 720, 880, 760};
   const char text[] = "Sorvanta news: the hearth burns on, -3\xC2\xB0 tonight, 12\xC2\xB0 tomorrow";
   int x = 880;
   for (auto _ : state) {
-    gdi::ExtTextOutA(&s.dc, x, 730, gdi::ETO_CLIPPED, &clip, text, sizeof text - 1, nullptr);
+    text::ExtTextOutA(&s.dc, x, 730, text::ETO_CLIPPED, &clip, text, sizeof text - 1, nullptr);
     if (--x < 0) x = 880;
   }
 }
@@ -80,7 +81,7 @@ BENCHMARK(BM_TickerClipped);
 void BM_MakeNewFont(benchmark::State& state) {
   static int h = 24;
   for (auto _ : state) {
-    if (h > gdi::kMaxCellHeight) {
+    if (h > text::kMaxCellHeight) {
       state.SkipWithError("out of sizes");
       break;
     }
@@ -120,11 +121,11 @@ std::string TickerLine(bool mixed) {
 
 // One ticker frame: the line measured, then drawn through the ticker's clip at a moving offset.
 void TickerFrame(Surface& s, const std::string& line, int& offset) {
-  const ddraw::RECT clip{300, 720, 880, 760};
-  gdi::SIZE size;
-  gdi::GetTextExtentPoint32A(&s.dc, line.data(), static_cast<int>(line.size()), &size);
-  gdi::ExtTextOutA(&s.dc, 880 - offset, 730, gdi::ETO_CLIPPED, &clip, line.data(),
-                   static_cast<std::uint32_t>(line.size()), nullptr);
+  const display::RECT clip{300, 720, 880, 760};
+  text::SIZE size;
+  text::GetTextExtentPoint32A(&s.dc, line.data(), static_cast<int>(line.size()), &size);
+  text::ExtTextOutA(&s.dc, 880 - offset, 730, text::ETO_CLIPPED, &clip, line.data(),
+                    static_cast<std::uint32_t>(line.size()), nullptr);
   offset = (offset + 2) % (size.cx + 580);
 }
 
@@ -151,7 +152,7 @@ void BM_TickerLineFirstDraw(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::string line = base + std::to_string(n++);
-    gdi::HFONT f = state.range(1) ? Arial(height > gdi::kMaxCellHeight ? 100 : height++) : Arial(22);
+    text::HFONT f = state.range(1) ? Arial(height > text::kMaxCellHeight ? 100 : height++) : Arial(22);
     state.ResumeTiming();
     SelectObject(&s.dc, f);
     TickerFrame(s, line, offset);

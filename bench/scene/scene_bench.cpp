@@ -14,9 +14,9 @@
 #include <string>
 
 #include "feeds/Readers.h"
-#include "platform/ddraw/Backend.h"
-#include "platform/ddraw/Memory.h"
-#include "scene/Unit1.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Memory.h"
+#include "scene/Hearth.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -77,10 +77,10 @@ void SceneFrames(benchmark::State& state, const std::map<std::string, std::int32
   }
   ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-  ddraw::UseBackend(ddraw::BackendKind::Memory);
-  ddraw::memory::Control().Reset();
+  display::UseBackend(display::BackendKind::Memory);
+  display::memory::Control().Reset();
   {
-    vcl::TComponent owner(nullptr);
+    forms::TComponent owner(nullptr);
     auto* kss = new engine::TKss(&owner);
     kss->SetBrandName("Korvane Software");
     kss->SetSSName("Sorvanta");

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "assets/Assets.h"
-#include "engine/Kss.h"
-#include "platform/ddraw/Backend.h"
-#include "platform/ddraw/Memory.h"
-#include "platform/vcl/Graphics.h"
-#include "sprites/KIM.h"
-#include "sprites/KMV.h"
+#include "engine/Engine.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Memory.h"
+#include "platform/forms/Graphics.h"
+#include "sprites/FilmSprite.h"
+#include "sprites/StillSprite.h"
 
 namespace {
 
-using namespace ddraw;
+using namespace display;
 
 // An engine with an open 1024 × 768 in-memory display.
 struct Display {
@@ -45,18 +45,18 @@ struct Display {
     engine->FDDPRIM = nullptr;
     engine->FDDBACK = nullptr;
   }
-  vcl::TComponent owner{nullptr};
+  forms::TComponent owner{nullptr};
   engine::TKss* engine = nullptr;
 };
 
-vcl::TBitmap Noise(std::int32_t width, std::int32_t height) {
+forms::TBitmap Noise(std::int32_t width, std::int32_t height) {
   std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
   std::uint32_t state = 12345;
   for (auto& p : px) {
     state = state * 1664525u + 1013904223u;
     p = (state >> 8) & 0xFFFFFF;
   }
-  vcl::TBitmap b;
+  forms::TBitmap b;
   b.SetPixels(width, height, std::move(px));
   return b;
 }
@@ -65,7 +65,7 @@ void BM_BlitBackground1024x768(benchmark::State& state) {
   Display d;
   auto* kim = new sprites::TKIM(&d.owner);
   kim->SetParent(d.engine);
-  vcl::TBitmap picture = Noise(1024, 768);
+  forms::TBitmap picture = Noise(1024, 768);
   kim->Picture()->SetGraphic(&picture);
   kim->CreateDXImage();
   for (auto _ : state) kim->DrawImage();
@@ -78,7 +78,7 @@ void BM_BlitKeyedFlame182x397(benchmark::State& state) {
   Display d;
   auto* kmv = new sprites::TKMV(&d.owner);
   kmv->SetParent(d.engine);
-  vcl::TBitmap strip = Noise(182, 397 * 4);
+  forms::TBitmap strip = Noise(182, 397 * 4);
   kmv->Picture()->SetGraphic(&strip);
   kmv->SetShowX(418);
   kmv->SetShowY(252);
@@ -109,8 +109,8 @@ void BM_SetupJpegStrip182x22232(benchmark::State& state) {
     kmv->SetParent(d.engine);
     kmv->Picture()->LoadFromData(data, "KMV2flame1");
     kmv->SetYOffsetFrame(397);
-    vcl::TJPEGImage jpeg;
-    jpeg.Assign(*static_cast<const vcl::TJPEGImage*>(kmv->Picture()->Graphic()));
+    forms::TJPEGImage jpeg;
+    jpeg.Assign(*static_cast<const forms::TJPEGImage*>(kmv->Picture()->Graphic()));
     jpeg.DIBNeeded();
     kmv->SetFDibBitmap(&jpeg.Bitmap());
     kmv->CreateDXMovie();
@@ -129,7 +129,7 @@ void BM_DecodeJpegStrip182x22232(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    vcl::TJPEGImage jpeg;
+    forms::TJPEGImage jpeg;
     jpeg.LoadFromData(data, "KMV2flame1");
     benchmark::DoNotOptimize(jpeg.Pixels().Data);
   }

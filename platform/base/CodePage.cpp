@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <memory>
 
-namespace vcl {
+namespace forms {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::optional<std::string> ToUtf8(std::string_view bytes, std::string_view chars
   return out;
 }
 
-}  // namespace vcl
+}  // namespace forms

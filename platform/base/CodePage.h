@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace vcl {
+namespace forms {
 
 // The code page's name, as iconv and the locale database spell it.
 inline constexpr std::string_view kCodePage = "UTF-8";
@@ -58,4 +58,4 @@ inline constexpr std::size_t kMaxConvertedBytes = std::size_t{64} << 20;
 // quotes and dashes that such texts carry).
 std::optional<std::string> ToUtf8(std::string_view bytes, std::string_view charset);
 
-}  // namespace vcl
+}  // namespace forms

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vcl {
+namespace forms {
 
 // A form's window on the real window system (defined with the forms).
 class NativeWindow;
@@ -20,9 +20,9 @@ struct DecodedImage {
   std::vector<std::uint32_t> pixels;
 };
 
-}  // namespace vcl
+}  // namespace forms
 
-namespace ddraw {
+namespace display {
 
 struct RECT {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -33,9 +33,9 @@ struct DDGAMMARAMP {
   std::array<std::uint16_t, 256> red{}, green{}, blue{};
 };
 
-}  // namespace ddraw
+}  // namespace display
 
-namespace gdi {
+namespace text {
 
 using COLORREF = std::uint32_t;  // 0x00BBGGRR
 constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -51,4 +51,4 @@ constexpr COLORREF ColorFromPixel(std::uint32_t p) {
   return PixelFromColor(p & 0xFFFFFF);
 }
 
-}  // namespace gdi
+}  // namespace text

@@ -1,5 +1,5 @@
 // The main thread's side of the show: SDL's events to the forms, and the frames the frame thread
-// flipped shown by the presenters (the frame cycle is described in engine/KssFrame.cpp).
+// flipped shown by the presenters (the frame cycle is described in engine/FrameCycle.cpp).
 #include "platform/sdl/EventPump.h"
 
 #include <SDL.h>
@@ -15,21 +15,21 @@ namespace sdl {
 
 namespace {
 
-vcl::TShiftState Shift(Uint32 buttons) {
+forms::TShiftState Shift(Uint32 buttons) {
   const SDL_Keymod mod = SDL_GetModState();
-  vcl::TShiftState s = 0;
-  if (mod & KMOD_SHIFT) s |= vcl::ssShift;
-  if (mod & KMOD_ALT) s |= vcl::ssAlt;
-  if (mod & KMOD_CTRL) s |= vcl::ssCtrl;
-  if (buttons & SDL_BUTTON_LMASK) s |= vcl::ssLeft;
+  forms::TShiftState s = 0;
+  if (mod & KMOD_SHIFT) s |= forms::ssShift;
+  if (mod & KMOD_ALT) s |= forms::ssAlt;
+  if (mod & KMOD_CTRL) s |= forms::ssCtrl;
+  if (buttons & SDL_BUTTON_LMASK) s |= forms::ssLeft;
   return s;
 }
 
 // The form an input event is for: its window's, or the main form's when SDL names no window
 // (keyboard input without a focused window).
-vcl::TForm* FormOf(std::uint32_t windowId) {
+forms::TForm* FormOf(std::uint32_t windowId) {
   if (Window* w = Window::FromId(windowId)) return &w->Form();
-  if (windowId == 0) return vcl::Application().MainForm;
+  if (windowId == 0) return forms::Application().MainForm;
   return nullptr;
 }
 
@@ -42,7 +42,7 @@ std::uint16_t VirtualKey(SDL_Keycode key) {
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<std::uint16_t>(97 + (key - SDLK_KP_1));
   switch (key) {
     case SDLK_ESCAPE:
-      return vcl::VK_ESCAPE;
+      return forms::VK_ESCAPE;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return 13;
@@ -108,7 +108,7 @@ int ToCodePage(const char* utf8, char* out, int capacity) {
   int n = 0;
   const std::size_t size = std::strlen(utf8);
   for (std::size_t i = 0; i < size;) {
-    const vcl::Utf8Char c = vcl::DecodeUtf8(utf8 + i, size - i);
+    const forms::Utf8Char c = forms::DecodeUtf8(utf8 + i, size - i);
     if (c.valid && n + static_cast<int>(c.length) <= capacity) {
       std::memcpy(out + n, utf8 + i, c.length);
       n += static_cast<int>(c.length);
@@ -139,7 +139,7 @@ void Dispatch(const SDL_Event& e) {
   }
   switch (e.type) {
     case SDL_KEYDOWN: {
-      vcl::TForm* form = FormOf(e.key.windowID);
+      forms::TForm* form = FormOf(e.key.windowID);
       if (!form) return;
       if (std::uint16_t vk = VirtualKey(e.key.keysym.sym))
         form->DoKeyDown(vk, Shift(SDL_GetMouseState(nullptr, nullptr)));
@@ -152,14 +152,14 @@ void Dispatch(const SDL_Event& e) {
       char bytes[sizeof(e.text.text)];
       const int n = ToCodePage(e.text.text, bytes, static_cast<int>(sizeof(bytes)));
       for (int i = 0; i < n; ++i)
-        if (vcl::TForm* form = FormOf(e.text.windowID)) form->DoKeyPress(bytes[i]);
+        if (forms::TForm* form = FormOf(e.text.windowID)) form->DoKeyPress(bytes[i]);
       break;
     }
     case SDL_MOUSEMOTION:
       // Only a pointer that moved on the screen is a movement: a window that appears, grows to
       // full screen or moves under a resting pointer reports motion too, with stale coordinates.
       if (!ThePump().PointerMoved()) break;
-      if (vcl::TForm* form = FormOf(e.motion.windowID))
+      if (forms::TForm* form = FormOf(e.motion.windowID))
         form->DoMouseMove(Shift(e.motion.state), e.motion.x, e.motion.y);
       break;
     case SDL_WINDOWEVENT: {
@@ -167,10 +167,10 @@ void Dispatch(const SDL_Event& e) {
       if (!w) return;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          vcl::Application().SetActive(true);
+          forms::Application().SetActive(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          vcl::Application().SetActive(false);
+          forms::Application().SetActive(false);
           break;
         case SDL_WINDOWEVENT_CLOSE:
           w->Form().Close();
@@ -188,10 +188,10 @@ void Dispatch(const SDL_Event& e) {
       Presenter::RenderResetAll(true);
       break;
     case SDL_QUIT:
-      if (vcl::Application().MainForm)
-        vcl::Application().MainForm->Close();
+      if (forms::Application().MainForm)
+        forms::Application().MainForm->Close();
       else
-        vcl::Application().Terminate();
+        forms::Application().Terminate();
       break;
     default:
       break;

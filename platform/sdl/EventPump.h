@@ -3,13 +3,13 @@
 // to the application, and finished frames are shown.
 #include <cstdint>
 
-#include "platform/vcl/Forms.h"
+#include "platform/forms/Forms.h"
 
 union SDL_Event;
 
 namespace sdl {
 
-class EventPump final : public vcl::EventPump {
+class EventPump final : public forms::EventPump {
  public:
   bool Pump(int timeoutMs) override;
   void Wake() override;

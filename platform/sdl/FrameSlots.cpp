@@ -62,7 +62,7 @@ std::uint32_t* FrameSlots::Front() {
   return front_ >= 0 ? slots_[front_].pixels.get() : nullptr;
 }
 
-FlipResult FrameSlots::Flip(const std::vector<ddraw::RECT>* changed) {
+FlipResult FrameSlots::Flip(const std::vector<display::RECT>* changed) {
   std::lock_guard lock(mutex_);
   if (closed_) return FlipResult::Closed;
   if (back_ < 0) return FlipResult::Closed;
@@ -72,7 +72,7 @@ FlipResult FrameSlots::Flip(const std::vector<ddraw::RECT>* changed) {
   if (!changed) {
     gatheredAnywhere_ = true;
   } else if (!gatheredAnywhere_) {
-    for (const ddraw::RECT& r : *changed) {
+    for (const display::RECT& r : *changed) {
       const std::int32_t x0 = std::max(r.left, 0) / kTile,
                          x1 = (std::min(r.right, width_) + kTile - 1) / kTile;
       const std::int32_t y0 = std::max(r.top, 0) / kTile,
@@ -136,12 +136,12 @@ int FrameSlots::Take(bool keepShowing) {
         }
         std::int32_t end = tx;
         while (end < tilesX_ && row[end]) row[end++] = 0;
-        const ddraw::RECT run{tx * kTile, ty * kTile, std::min(end * kTile, width_),
-                              std::min((ty + 1) * kTile, height_)};
+        const display::RECT run{tx * kTile, ty * kTile, std::min(end * kTile, width_),
+                                std::min((ty + 1) * kTile, height_)};
         // A run under one with the same columns joins it (looked for where the row above ends).
         bool joined = false;
         for (std::size_t k = taken_.size(), looked = 0; k-- > 0 && looked < 64 && !joined; ++looked) {
-          ddraw::RECT& above = taken_[k];
+          display::RECT& above = taken_[k];
           if (above.left == run.left && above.right == run.right && above.bottom == run.top) {
             above.bottom = run.bottom;
             joined = true;
@@ -157,7 +157,7 @@ int FrameSlots::Take(bool keepShowing) {
   return take;
 }
 
-bool FrameSlots::TakenChanges(const std::vector<ddraw::RECT>** changed) const {
+bool FrameSlots::TakenChanges(const std::vector<display::RECT>** changed) const {
   *changed = &taken_;
   return !takenAnywhere_;
 }

@@ -6,7 +6,7 @@
 // shown. Each flip may say where its frame differs from the one flipped before; the regions of all
 // flips since the main thread last took a frame are gathered for it, so it knows where the frame
 // it takes differs from the one it shows. The frame cycle across the threads is described in
-// engine/KssFrame.cpp.
+// engine/FrameCycle.cpp.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -36,7 +36,7 @@ class FrameSlots {
   std::uint32_t* Front();
   // Hands the back buffer over as the newest frame; Busy while no buffer is free to draw on next.
   // `changed`: where it differs from the frame flipped before it (none: anywhere).
-  FlipResult Flip(const std::vector<ddraw::RECT>* changed = nullptr);
+  FlipResult Flip(const std::vector<display::RECT>* changed = nullptr);
   // A copy of the front to draw on (nullptr while no buffer is free), published by EndFrontWrite
   // (false when there was none).
   std::uint32_t* BeginFrontWrite();
@@ -50,7 +50,7 @@ class FrameSlots {
   int Take(bool keepShowing = false);
   // After Take: where the frame taken differs from the one taken before it (gathered from the
   // flips in between); false when that is not known (then anywhere).
-  bool TakenChanges(const std::vector<ddraw::RECT>** changed) const;
+  bool TakenChanges(const std::vector<display::RECT>** changed) const;
   void Shown(int slot);
   int Showing() const { return showing_; }
   void ForgetShowing() { showing_ = -1; }
@@ -94,7 +94,7 @@ class FrameSlots {
   std::int32_t width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
   std::vector<std::uint8_t> gathered_;  // tiles changed since the last take, under the lock
   bool gatheredAnywhere_ = true;
-  std::vector<ddraw::RECT> taken_;  // main thread: the last take's regions
+  std::vector<display::RECT> taken_;  // main thread: the last take's regions
   bool takenAnywhere_ = true;
   int showing_ = -1;           // main thread only (its state changes under the lock)
   bool showingFreed_ = false;  // Take freed the one shown already

@@ -10,14 +10,14 @@ GammaMap::GammaMap() {
     posted_.red[i] = posted_.green[i] = posted_.blue[i] = static_cast<std::uint16_t>(i * 257);
 }
 
-void GammaMap::Post(const ddraw::DDGAMMARAMP& ramp) {
+void GammaMap::Post(const display::DDGAMMARAMP& ramp) {
   std::lock_guard lock(mutex_);
   posted_ = ramp;
   ++postedVersion_;
 }
 
 GammaMap::Stale GammaMap::TakePosted() {
-  ddraw::DDGAMMARAMP ramp;
+  display::DDGAMMARAMP ramp;
   {
     std::lock_guard lock(mutex_);
     if (postedVersion_ == appliedVersion_) return {};
@@ -27,7 +27,7 @@ GammaMap::Stale GammaMap::TakePosted() {
   return Apply(ramp);
 }
 
-GammaMap::Stale GammaMap::Apply(const ddraw::DDGAMMARAMP& ramp) {
+GammaMap::Stale GammaMap::Apply(const display::DDGAMMARAMP& ramp) {
   const std::array<const std::array<std::uint16_t, 256>*, 3> channels{&ramp.red, &ramp.green, &ramp.blue};
   std::array<std::array<std::uint8_t, 256>, 3> lut;
   bool needLut = false;

@@ -16,7 +16,7 @@ class GammaMap {
   GammaMap();
 
   // Any thread: the ramp for the frames shown from now on.
-  void Post(const ddraw::DDGAMMARAMP& ramp);
+  void Post(const display::DDGAMMARAMP& ramp);
 
   // Main thread, from here on. Takes up a ramp posted since the last call; what it made stale.
   struct Stale {
@@ -42,10 +42,10 @@ class GammaMap {
   }
 
  private:
-  Stale Apply(const ddraw::DDGAMMARAMP& ramp);
+  Stale Apply(const display::DDGAMMARAMP& ramp);
 
   std::mutex mutex_;  // guards the posted ramp and its version
-  ddraw::DDGAMMARAMP posted_{};
+  display::DDGAMMARAMP posted_{};
   std::uint64_t postedVersion_ = 0;
 
   // Main thread only.

@@ -114,13 +114,13 @@ bool InstallHackWindowSystem(std::uint32_t window, std::string* error) {
     return false;
   }
   SelectStructureEvents(g_window, id);
-  vcl::SetWindowFactory([](vcl::TForm& form) -> std::unique_ptr<vcl::NativeWindow> {
+  forms::SetWindowFactory([](forms::TForm& form) -> std::unique_ptr<forms::NativeWindow> {
     SDL_Window* w = g_window;
     g_window = nullptr;  // one host window, one form
     if (!w) return nullptr;
     return std::make_unique<HackWindow>(form, w);
   });
-  vcl::Application().SetEventPump(&ThePump());
+  forms::Application().SetEventPump(&ThePump());
   return true;
 }
 

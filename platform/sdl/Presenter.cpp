@@ -10,13 +10,13 @@
 #include <new>
 
 #include "platform/base/Failure.h"
+#include "platform/forms/Forms.h"
 #include "platform/sdl/Failure.h"
 #include "platform/sdl/Monitors.h"
 #include "platform/sdl/PresentCounts.h"
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/Video.h"
 #include "platform/sdl/Window.h"
-#include "platform/vcl/Forms.h"
 
 namespace sdl {
 
@@ -281,11 +281,11 @@ std::uint32_t* Presenter::Front() {
   return frames_.Front();
 }
 
-Presenter::FlipResult Presenter::Flip(const std::vector<ddraw::RECT>* changed) {
+Presenter::FlipResult Presenter::Flip(const std::vector<display::RECT>* changed) {
   if (const FlipResult r = frames_.Flip(changed); r != FlipResult::Done) return r;
   // A frame flipped on the main thread itself (the black one the display opens with) is shown at
   // once: the message loop may not run again until the whole set-up is done.
-  if (vcl::Application().IsMainThread())
+  if (forms::Application().IsMainThread())
     Present();
   else
     WakePump();
@@ -300,7 +300,7 @@ void Presenter::EndFrontWrite() {
   if (frames_.EndFrontWrite()) WakePump();
 }
 
-void Presenter::SetGamma(const ddraw::DDGAMMARAMP& ramp) {
+void Presenter::SetGamma(const display::DDGAMMARAMP& ramp) {
   gamma_.Post(ramp);
   WakePump();
 }

@@ -6,7 +6,7 @@
 // gamma ramp applied at scan-out. Drawn by the processor (no graphics card), the changed regions
 // go straight into the window's own pixels (scaled by Scaler where the window has another size)
 // and only they are sent to the screen; a new or resized window gets one whole frame.
-// The frame cycle across the threads is described in engine/KssFrame.cpp.
+// The frame cycle across the threads is described in engine/FrameCycle.cpp.
 //
 // The parts, each with one owner:
 //   RendererChoice  which renderer draws the window (main thread, at Open)
@@ -74,7 +74,7 @@ class Presenter {
   // The composing side (the frame thread, or whoever draws).
   std::uint32_t* Back();
   std::uint32_t* Front();
-  FlipResult Flip(const std::vector<ddraw::RECT>* changed = nullptr);
+  FlipResult Flip(const std::vector<display::RECT>* changed = nullptr);
   // A copy of the front to draw on (nullptr while no buffer is free), shown by EndFrontWrite.
   std::uint32_t* BeginFrontWrite();
   void EndFrontWrite();
@@ -82,7 +82,7 @@ class Presenter {
   std::uint64_t LossEpoch() const { return lossEpoch_.load(); }
   bool Minimized() const { return minimized_.load(); }
   bool Closed() const { return frames_.Closed(); }
-  void SetGamma(const ddraw::DDGAMMARAMP& ramp);
+  void SetGamma(const display::DDGAMMARAMP& ramp);
 
   // Main thread: shows the newest frame (or repaints after an exposure); true if it drew.
   bool Present();

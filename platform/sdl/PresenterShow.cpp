@@ -72,9 +72,9 @@ void Presenter::Upload(const std::uint32_t* now, const std::uint32_t* was) {
     counts::UploadedWhole();
     return;
   }
-  const std::vector<ddraw::RECT>* changed = nullptr;
+  const std::vector<display::RECT>* changed = nullptr;
   if (!compareOnly_ && frames_.TakenChanges(&changed)) {
-    for (const ddraw::RECT& r : *changed) {
+    for (const display::RECT& r : *changed) {
       const std::int32_t x0 = std::max(r.left, 0), y0 = std::max(r.top, 0);
       const std::int32_t x1 = std::min(r.right, width_), y1 = std::min(r.bottom, height_);
       if (x0 < x1 && y0 < y1) UploadRect(now, x0, y0, x1, y1);
@@ -91,7 +91,7 @@ void Presenter::UploadScaled(const std::uint32_t* now, bool whole) {
   const std::uint8_t(*map)[256] = gamma_.Maps() ? gamma_.Table() : nullptr;
   auto* pixels = static_cast<std::uint32_t*>(surface_->pixels);
   const std::int32_t pitch = surface_->pitch / 4;
-  const auto scale = [&](const ddraw::RECT& w) {
+  const auto scale = [&](const display::RECT& w) {
     if (w.left >= w.right || w.top >= w.bottom) return;
     scaler_.Scale(now, pixels, pitch, w, map);
     rects_.push_back(SDL_Rect{w.left, w.top, w.right - w.left, w.bottom - w.top});
@@ -99,9 +99,9 @@ void Presenter::UploadScaled(const std::uint32_t* now, bool whole) {
         static_cast<std::uint64_t>(w.bottom - w.top),
         static_cast<std::uint64_t>(w.right - w.left) * static_cast<std::uint64_t>(w.bottom - w.top));
   };
-  const std::vector<ddraw::RECT>* changed = nullptr;
+  const std::vector<display::RECT>* changed = nullptr;
   if (!whole && frames_.TakenChanges(&changed) && changed->size() < rects_.capacity()) {
-    for (const ddraw::RECT& r : *changed) scale(scaler_.Reach(r));
+    for (const display::RECT& r : *changed) scale(scaler_.Reach(r));
     return;
   }
   // The whole window: black around the picture, the picture scaled into its place.

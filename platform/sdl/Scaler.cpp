@@ -15,7 +15,7 @@ namespace sdl {
 namespace {
 
 // How far ahead the picture's rows are fetched: two window rows (measured best in
-// bench/ddraw/scaler_bench's cold cases, at 1920 x 1080 and 800 x 600); the cache line size.
+// bench/display/scaler_bench's cold cases, at 1920 x 1080 and 800 x 600); the cache line size.
 constexpr std::int32_t kRowsAhead = 2;
 constexpr std::ptrdiff_t kCacheLine = 64;
 
@@ -70,7 +70,7 @@ bool Scaler::Resize(std::int32_t pictureW, std::int32_t pictureH, std::int32_t w
   vh = std::max<std::int64_t>(vh, 1);
   const auto x = static_cast<std::int32_t>((windowW - vw) / 2),
              y = static_cast<std::int32_t>((windowH - vh) / 2);
-  viewport_ = ddraw::RECT{x, y, x + static_cast<std::int32_t>(vw), y + static_cast<std::int32_t>(vh)};
+  viewport_ = display::RECT{x, y, x + static_cast<std::int32_t>(vw), y + static_cast<std::int32_t>(vh)};
   // Window pixel i of m, over n picture pixels, centres on picture position (i + 0.5) * n / m - 0.5,
   // counted in 1/256ths; its taps are the two pixels around it.
   const auto taps = [](std::int32_t n, std::int64_t m, std::vector<Tap>& out) {
@@ -99,8 +99,8 @@ bool Scaler::Resize(std::int32_t pictureW, std::int32_t pictureH, std::int32_t w
   return true;
 }
 
-ddraw::RECT Scaler::Reach(const ddraw::RECT& r) const {
-  if (pw_ == 0) return ddraw::RECT{};
+display::RECT Scaler::Reach(const display::RECT& r) const {
+  if (pw_ == 0) return display::RECT{};
   // The window columns whose taps touch r's columns, found in the tables (they rise with i).
   const auto span = [](const std::vector<Tap>& taps, std::int32_t lo, std::int32_t hi, std::int32_t origin,
                        std::int32_t* a, std::int32_t* b) {
@@ -110,15 +110,15 @@ ddraw::RECT Scaler::Reach(const ddraw::RECT& r) const {
     *a = origin + static_cast<std::int32_t>(first - taps.begin());
     *b = origin + static_cast<std::int32_t>(last - taps.begin());
   };
-  ddraw::RECT w{};
+  display::RECT w{};
   span(columns_, r.left, r.right, viewport_.left, &w.left, &w.right);
   span(rows_, r.top, r.bottom, viewport_.top, &w.top, &w.bottom);
-  if (w.left >= w.right || w.top >= w.bottom) return ddraw::RECT{};
+  if (w.left >= w.right || w.top >= w.bottom) return display::RECT{};
   return w;
 }
 
 void Scaler::Scale(const std::uint32_t* picture, std::uint32_t* window, std::int32_t pitch,
-                   const ddraw::RECT& w, const std::uint8_t (*map)[256]) const {
+                   const display::RECT& w, const std::uint8_t (*map)[256]) const {
   const std::int32_t x0 = std::max(w.left, viewport_.left), x1 = std::min(w.right, viewport_.right);
   const std::int32_t y0 = std::max(w.top, viewport_.top), y1 = std::min(w.bottom, viewport_.bottom);
   if (x0 >= x1) return;

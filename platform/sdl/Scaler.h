@@ -25,12 +25,12 @@ class Scaler {
   bool Resize(std::int32_t pictureW, std::int32_t pictureH, std::int32_t windowW, std::int32_t windowH);
 
   // Where the picture stands in the window (the rest is black).
-  ddraw::RECT Viewport() const { return viewport_; }
+  display::RECT Viewport() const { return viewport_; }
   // The window pixels that depend on the picture's rectangle r (cut to the viewport).
-  ddraw::RECT Reach(const ddraw::RECT& r) const;
+  display::RECT Reach(const display::RECT& r) const;
   // Writes the window pixels of w (inside the viewport) from the picture; `window` has `pitch`
   // pixels a row; `map` (256 entries a channel) is applied to each result when given.
-  void Scale(const std::uint32_t* picture, std::uint32_t* window, std::int32_t pitch, const ddraw::RECT& w,
+  void Scale(const std::uint32_t* picture, std::uint32_t* window, std::int32_t pitch, const display::RECT& w,
              const std::uint8_t (*map)[256]) const;
 
  private:
@@ -45,7 +45,7 @@ class Scaler {
     std::uint16_t lane[8];
   };
   std::int32_t pw_ = 0, ph_ = 0;
-  ddraw::RECT viewport_{};
+  display::RECT viewport_{};
   std::vector<Tap> columns_, rows_;  // per window column and row of the viewport
   std::vector<PairWeights> pairs_;   // per window column of the viewport
   // One picture row, two rows mixed (one caller at a time), with a pixel to spare at the end: a

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/mm/MMSystem.h"
+#include "platform/forms/Forms.h"
 #include "platform/sdl/EventPump.h"
 #include "platform/sdl/Failure.h"
 #include "platform/sdl/Window.h"
-#include "platform/vcl/Forms.h"
+#include "platform/sound/Sound.h"
 #include "platform/x11/Connection.h"
 
 namespace sdl {
@@ -38,7 +38,7 @@ bool HaveDisplay() {
 // with 0 like every other ending. The server took the window and the cursor with it; the sound
 // device goes with the process.
 void EndForLostServer() {
-  mm::StopAllTimers();
+  sound::StopAllTimers();
   static const char line[] = "sorvanta: the display server has gone away; the show ends.\n";
   [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
   ::_exit(0);
@@ -105,10 +105,10 @@ bool InstallWindowSystem(bool ordinary) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) x11::SetLostServerHandler(EndForLostServer);
   if (ordinary)
-    vcl::SetWindowFactory([](vcl::TForm& form) { return MakeOrdinaryWindow(form); });
+    forms::SetWindowFactory([](forms::TForm& form) { return MakeOrdinaryWindow(form); });
   else
-    vcl::SetWindowFactory([](vcl::TForm& form) { return MakeWindow(form); });
-  vcl::Application().SetEventPump(&ThePump());
+    forms::SetWindowFactory([](forms::TForm& form) { return MakeWindow(form); });
+  forms::Application().SetEventPump(&ThePump());
   return true;
 }
 

@@ -20,7 +20,7 @@ std::unordered_map<std::uint32_t, Window*>& Registry() {
 }
 }  // namespace
 
-Window::Window(vcl::TForm& form, SDL_Window* window)
+Window::Window(forms::TForm& form, SDL_Window* window)
     : form_(form), window_(window), id_(SDL_GetWindowID(window)) {
   Registry()[id_] = this;
 }
@@ -46,7 +46,7 @@ void Window::SetSize(std::int32_t width, std::int32_t height) {
 }
 // SDL takes titles as UTF-8, the code page itself; only malformed bytes need mending.
 void Window::SetCaption(const std::string& caption) {
-  SDL_SetWindowTitle(window_, vcl::ValidUtf8(caption).c_str());
+  SDL_SetWindowTitle(window_, forms::ValidUtf8(caption).c_str());
 }
 void Window::SetCursorVisible(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
@@ -103,7 +103,7 @@ class OrdinaryWindow final : public Window {
 constexpr int kOrdinaryWidth = 1024, kOrdinaryHeight = 768;
 }  // namespace
 
-std::unique_ptr<vcl::NativeWindow> MakeOrdinaryWindow(vcl::TForm& form) {
+std::unique_ptr<forms::NativeWindow> MakeOrdinaryWindow(forms::TForm& form) {
   if (!EnsureVideo()) return nullptr;
   int w = kOrdinaryWidth, h = kOrdinaryHeight;
   SDL_Rect usable;
@@ -117,10 +117,10 @@ std::unique_ptr<vcl::NativeWindow> MakeOrdinaryWindow(vcl::TForm& form) {
         h = roomH, w = roomH * kOrdinaryWidth / kOrdinaryHeight;
     }
   }
-  const std::string& caption = form.Caption().empty() ? vcl::Application().Title : form.Caption();
+  const std::string& caption = form.Caption().empty() ? forms::Application().Title : form.Caption();
   SDL_Window* window =
-      SDL_CreateWindow(vcl::ValidUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+      SDL_CreateWindow(forms::ValidUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                       h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window) {
     ReportSdlFailure("SDL_CreateWindow");
     return nullptr;
@@ -129,11 +129,11 @@ std::unique_ptr<vcl::NativeWindow> MakeOrdinaryWindow(vcl::TForm& form) {
   return std::make_unique<OrdinaryWindow>(form, window);
 }
 
-std::unique_ptr<vcl::NativeWindow> MakeWindow(vcl::TForm& form) {
+std::unique_ptr<forms::NativeWindow> MakeWindow(forms::TForm& form) {
   if (!EnsureVideo()) return nullptr;
   const int w = form.Width() > 0 ? form.Width() : 640;
   const int h = form.Height() > 0 ? form.Height() : 480;
-  const std::string& caption = form.Caption().empty() ? vcl::Application().Title : form.Caption();
+  const std::string& caption = form.Caption().empty() ? forms::Application().Title : form.Caption();
   SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w,
                                         h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/vcl/Forms.h"
+#include "platform/forms/Forms.h"
 
 struct SDL_Window;
 
@@ -14,9 +14,9 @@ class Presenter;
 
 // Not final: a screen-saver host's window is a form's window that leaves the window itself alone
 // (HackWindow.cpp).
-class Window : public vcl::NativeWindow {
+class Window : public forms::NativeWindow {
  public:
-  Window(vcl::TForm& form, SDL_Window* window);
+  Window(forms::TForm& form, SDL_Window* window);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -34,7 +34,7 @@ class Window : public vcl::NativeWindow {
   virtual bool PlacedByOthers() const { return false; }
 
   SDL_Window* Get() const { return window_; }
-  vcl::TForm& Form() const { return form_; }
+  forms::TForm& Form() const { return form_; }
   // The presenter showing frames in this window (the full-screen display), or none.
   void Attach(Presenter* presenter) { presenter_ = presenter; }
   Presenter* Attached() const { return presenter_; }
@@ -45,19 +45,19 @@ class Window : public vcl::NativeWindow {
 
   // The window with this SDL id, on the main thread; none when it is not ours.
   static Window* FromId(std::uint32_t id);
-  static Window* From(vcl::HWND handle) { return dynamic_cast<Window*>(handle); }
+  static Window* From(forms::HWND handle) { return dynamic_cast<Window*>(handle); }
 
  private:
-  vcl::TForm& form_;
+  forms::TForm& form_;
   SDL_Window* window_;
   std::uint32_t id_;
   Presenter* presenter_ = nullptr;
 };
 
 // The window factory: a hidden SDL window for the form, or none when SDL cannot make one.
-std::unique_ptr<vcl::NativeWindow> MakeWindow(vcl::TForm& form);
+std::unique_ptr<forms::NativeWindow> MakeWindow(forms::TForm& form);
 // The same for the show in an ordinary window: a decorated, resizable window of the picture's
 // shape (at most the desktop's usable area), which keeps its border, its size and the pointer.
-std::unique_ptr<vcl::NativeWindow> MakeOrdinaryWindow(vcl::TForm& form);
+std::unique_ptr<forms::NativeWindow> MakeOrdinaryWindow(forms::TForm& form);
 
 }  // namespace sdl

@@ -107,7 +107,7 @@ void SetOpener(Opener opener) {
   CurrentOpener() = std::move(opener);
 }
 
-bool ShellExecuteA(vcl::HWND, const char* verb, const char* file, const char*, const char*, int) {
+bool ShellExecuteA(forms::HWND, const char* verb, const char* file, const char*, const char*, int) {
   const std::string v = verb ? verb : "";
   const std::string f = file ? file : "";
   {

@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "platform/base/CodePage.h"
-#include "platform/mm/MMSystem.h"
-#include "platform/posix/StopSignals.h"
+#include "platform/process/StopSignals.h"
+#include "platform/sound/Sound.h"
 #include "platform/wayland/Keys.h"
 #include "platform/wayland/Presenter.h"
 #include "xdg-shell-client-protocol.h"
@@ -61,28 +61,28 @@ std::vector<Window*> g_windows;
 // no destructor may run while the frame thread could still draw. The frame timer is stopped first,
 // then the program ends at once, with 0 like every other ending.
 [[noreturn]] void OnCompositorLost() {
-  mm::StopAllTimers();
+  sound::StopAllTimers();
   static const char line[] = "sorvanta: the Wayland compositor has gone away; the show ends.\n";
   [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
   ::_exit(0);
 }
 
-vcl::TShiftState Shift() {
-  vcl::TShiftState s = 0;
+forms::TShiftState Shift() {
+  forms::TShiftState s = 0;
   if (g_conn->keys) {
     const auto active = [](const char* name) {
       return xkb_state_mod_name_is_active(g_conn->keys, name, XKB_STATE_MODS_EFFECTIVE) > 0;
     };
-    if (active(XKB_MOD_NAME_SHIFT)) s |= vcl::ssShift;
-    if (active(XKB_MOD_NAME_ALT)) s |= vcl::ssAlt;
-    if (active(XKB_MOD_NAME_CTRL)) s |= vcl::ssCtrl;
+    if (active(XKB_MOD_NAME_SHIFT)) s |= forms::ssShift;
+    if (active(XKB_MOD_NAME_ALT)) s |= forms::ssAlt;
+    if (active(XKB_MOD_NAME_CTRL)) s |= forms::ssCtrl;
   }
-  if (g_conn->leftButton) s |= vcl::ssLeft;
+  if (g_conn->leftButton) s |= forms::ssLeft;
   return s;
 }
 
 // The form whose window a surface of ours shows; none when the surface is not ours (any more).
-vcl::TForm* FormOf(wl_surface* surface) {
+forms::TForm* FormOf(wl_surface* surface) {
   if (!surface) return nullptr;
   Window* w = Presenter::WindowOf(surface);
   if (!w || std::find(g_windows.begin(), g_windows.end(), w) == g_windows.end()) return nullptr;
@@ -118,19 +118,19 @@ void KeyboardKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, 
 
 void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
   g_conn->keyboardFocus = surface;
-  if (FormOf(surface)) vcl::Application().SetActive(true);
+  if (FormOf(surface)) forms::Application().SetActive(true);
 }
 
 void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface) {
   if (g_conn->keyboardFocus == surface) g_conn->keyboardFocus = nullptr;
-  if (FormOf(surface)) vcl::Application().SetActive(false);
+  if (FormOf(surface)) forms::Application().SetActive(false);
 }
 
 void KeyboardKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
   if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !g_conn->keys) return;
   const xkb_keycode_t code = key + 8;  // evdev codes to xkb's
   const xkb_keysym_t sym = xkb_state_key_get_one_sym(g_conn->keys, code);
-  vcl::TForm* form = FormOf(g_conn->keyboardFocus);
+  forms::TForm* form = FormOf(g_conn->keyboardFocus);
   if (!form) return;
   if (const std::uint16_t vk = VirtualKey(sym)) form->DoKeyDown(vk, Shift());
   // The key may have closed the form; look it up again before the character.
@@ -145,10 +145,10 @@ void KeyboardKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_
   if (n <= 0 || n >= static_cast<int>(sizeof text)) return;
   // Whole characters only; each byte of the text reaches the form as one key press.
   for (int i = 0; i < n;) {
-    const vcl::Utf8Char c = vcl::DecodeUtf8(text + i, static_cast<std::size_t>(n - i));
+    const forms::Utf8Char c = forms::DecodeUtf8(text + i, static_cast<std::size_t>(n - i));
     if (c.valid && static_cast<unsigned char>(text[i]) >= 0x20 && text[i] != 0x7F)
       for (std::size_t b = 0; b < c.length; ++b)
-        if (vcl::TForm* f = FormOf(g_conn->keyboardFocus)) f->DoKeyPress(text[i + static_cast<int>(b)]);
+        if (forms::TForm* f = FormOf(g_conn->keyboardFocus)) f->DoKeyPress(text[i + static_cast<int>(b)]);
     i += static_cast<int>(c.length);
   }
 }
@@ -168,7 +168,7 @@ const wl_keyboard_listener kKeyboard = {KeyboardKeymap, KeyboardEnter,     Keybo
 // The pointer at (sx, sy) on one of our surfaces, in the compositor's space (each output's surface
 // has its own origin), so the distance between two events is the same across monitors.
 void PointerAt(wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
-  vcl::TForm* form = FormOf(surface);
+  forms::TForm* form = FormOf(surface);
   if (!form) return;
   std::int32_t ox = 0, oy = 0;
   Presenter::OriginOf(surface, &ox, &oy);
@@ -344,7 +344,7 @@ bool RoundtripWithin(int ms) {
   return done;
 }
 
-class EventPump final : public vcl::EventPump {
+class EventPump final : public forms::EventPump {
  public:
   bool Pump(int timeoutMs) override {
     if (!g_conn) return false;
@@ -357,7 +357,7 @@ class EventPump final : public vcl::EventPump {
     }
     // A frame waiting for a surface that can show it is work: do not sleep.
     pollfd fds[3] = {
-        {wl_display_get_fd(d), POLLIN, 0}, {g_conn->wake, POLLIN, 0}, {posix::StopDescriptor(), POLLIN, 0}};
+        {wl_display_get_fd(d), POLLIN, 0}, {g_conn->wake, POLLIN, 0}, {process::StopDescriptor(), POLLIN, 0}};
     const int n = ::poll(fds, fds[2].fd >= 0 ? 3 : 2, Presenter::AnyPending() ? 0 : timeoutMs);
     bool any = false;
     if (n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP))) {
@@ -432,9 +432,9 @@ bool InstallWindowSystem(std::string* error) {
     Disconnect();
     return false;
   }
-  vcl::SetWindowFactory(
-      [](vcl::TForm& form) { return std::unique_ptr<vcl::NativeWindow>(new Window(form)); });
-  vcl::Application().SetEventPump(&ThePump());
+  forms::SetWindowFactory(
+      [](forms::TForm& form) { return std::unique_ptr<forms::NativeWindow>(new Window(form)); });
+  forms::Application().SetEventPump(&ThePump());
   g_conn->ready = true;
   return true;
 }
@@ -472,7 +472,7 @@ void PointerEntered(std::uint32_t serial) {
     wl_pointer_set_cursor(g_conn->pointer, serial, nullptr, 0, 0);
 }
 
-Window::Window(vcl::TForm& form) : form_(form) {
+Window::Window(forms::TForm& form) : form_(form) {
   g_windows.push_back(this);
 }
 

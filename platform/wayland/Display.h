@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vcl/Forms.h"
+#include "platform/forms/Forms.h"
 
 struct wl_display;
 struct wl_compositor;
@@ -51,9 +51,9 @@ void Wake();
 void PointerEntered(std::uint32_t serial);
 
 // A form's window: the form's side of the full-screen surfaces a presenter makes for it.
-class Window final : public vcl::NativeWindow {
+class Window final : public forms::NativeWindow {
  public:
-  explicit Window(vcl::TForm& form);
+  explicit Window(forms::TForm& form);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -66,16 +66,16 @@ class Window final : public vcl::NativeWindow {
   void SetCursorVisible(bool visible) override;
   std::uintptr_t XWindowId() const override { return 0; }
 
-  vcl::TForm& Form() const { return form_; }
+  forms::TForm& Form() const { return form_; }
   const std::string& Caption() const { return caption_; }
   bool Shown() const { return shown_; }
   void Attach(Presenter* presenter) { presenter_ = presenter; }
   Presenter* Attached() const { return presenter_; }
 
-  static Window* From(vcl::HWND handle) { return dynamic_cast<Window*>(handle); }
+  static Window* From(forms::HWND handle) { return dynamic_cast<Window*>(handle); }
 
  private:
-  vcl::TForm& form_;
+  forms::TForm& form_;
   std::string caption_;
   bool shown_ = false;
   Presenter* presenter_ = nullptr;

@@ -30,11 +30,11 @@ std::vector<Presenter*>& OpenPresenters() {
   return presenters;
 }
 
-ddraw::RECT Clip(const ddraw::RECT& r, std::int32_t w, std::int32_t h) {
-  return ddraw::RECT{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h)};
+display::RECT Clip(const display::RECT& r, std::int32_t w, std::int32_t h) {
+  return display::RECT{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h)};
 }
 
-bool Empty(const ddraw::RECT& r) {
+bool Empty(const display::RECT& r) {
   return r.left >= r.right || r.top >= r.bottom;
 }
 
@@ -44,14 +44,14 @@ void Presenter::Regions::Reserve() {
   rects.reserve(kRegionRoom);
 }
 
-void Presenter::Regions::Add(const ddraw::RECT& r) {
+void Presenter::Regions::Add(const display::RECT& r) {
   if (all || Empty(r)) return;
   if (rects.size() < rects.capacity()) {
     rects.push_back(r);
     return;
   }
-  ddraw::RECT box = r;
-  for (const ddraw::RECT& q : rects) {
+  display::RECT box = r;
+  for (const display::RECT& q : rects) {
     box.left = std::min(box.left, q.left);
     box.top = std::min(box.top, q.top);
     box.right = std::max(box.right, q.right);
@@ -207,7 +207,7 @@ bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
   return true;
 }
 
-Presenter::FlipResult Presenter::Flip(const std::vector<ddraw::RECT>* changed) {
+Presenter::FlipResult Presenter::Flip(const std::vector<display::RECT>* changed) {
   const FlipResult r = frames_.Flip(changed);
   if (r == FlipResult::Done) Wake();
   return r;
@@ -217,7 +217,7 @@ void Presenter::EndFrontWrite() {
   if (frames_.EndFrontWrite()) Wake();
 }
 
-void Presenter::SetGamma(const ddraw::DDGAMMARAMP& ramp) {
+void Presenter::SetGamma(const display::DDGAMMARAMP& ramp) {
   gamma_.Post(ramp);
   Wake();
 }
@@ -322,13 +322,13 @@ Presenter::Buffer* Presenter::FreeBuffer(Surface& s) {
   return nullptr;  // all three are with the compositor: drawn when one comes back
 }
 
-ddraw::RECT Presenter::Reach(const Surface& s, const ddraw::RECT& r) const {
-  const ddraw::RECT c = Clip(r, width_, height_);
-  if (Empty(c)) return ddraw::RECT{0, 0, 0, 0};
+display::RECT Presenter::Reach(const Surface& s, const display::RECT& r) const {
+  const display::RECT c = Clip(r, width_, height_);
+  if (Empty(c)) return display::RECT{0, 0, 0, 0};
   return s.scaled ? s.scaler.Reach(c) : c;
 }
 
-void Presenter::DrawRegion(Surface& s, Buffer& b, const std::uint32_t* picture, const ddraw::RECT& w) {
+void Presenter::DrawRegion(Surface& s, Buffer& b, const std::uint32_t* picture, const display::RECT& w) {
   if (Empty(w)) return;
   const bool map = gamma_.Maps();
   if (s.scaled) {
@@ -349,7 +349,7 @@ void Presenter::DrawRegion(Surface& s, Buffer& b, const std::uint32_t* picture, 
       static_cast<std::uint64_t>(w.right - w.left) * static_cast<std::uint64_t>(w.bottom - w.top));
 }
 
-void Presenter::CopyRegion(Surface& s, Buffer& to, const Buffer& from, const ddraw::RECT& w) {
+void Presenter::CopyRegion(Surface& s, Buffer& to, const Buffer& from, const display::RECT& w) {
   if (Empty(w)) return;
   const auto n = static_cast<std::size_t>(w.right - w.left) * 4;
   for (std::int32_t y = w.top; y < w.bottom; ++y) {
@@ -368,15 +368,15 @@ void Presenter::Draw(Surface& s) {
   if (b->stale.all) {
     // The whole buffer: black around the picture, the picture in its place.
     std::fill_n(b->pixels, static_cast<std::size_t>(s.bufferW) * static_cast<std::size_t>(s.bufferH), 0u);
-    DrawRegion(s, *b, picture, s.scaled ? s.scaler.Viewport() : ddraw::RECT{0, 0, width_, height_});
+    DrawRegion(s, *b, picture, s.scaled ? s.scaler.Viewport() : display::RECT{0, 0, width_, height_});
     sdl::counts::UploadedWhole();
   } else if (Buffer* last = s.last; last && last != b && last->pixels && !last->stale.all) {
     // The buffer committed last is up to date except where the frames since it changed: what
     // this one missed is copied from it, and only those newest changes are scaled again.
-    for (const ddraw::RECT& r : b->stale.rects) CopyRegion(s, *b, *last, r);
-    for (const ddraw::RECT& r : last->stale.rects) DrawRegion(s, *b, picture, r);
+    for (const display::RECT& r : b->stale.rects) CopyRegion(s, *b, *last, r);
+    for (const display::RECT& r : last->stale.rects) DrawRegion(s, *b, picture, r);
   } else {
-    for (const ddraw::RECT& r : b->stale.rects) DrawRegion(s, *b, picture, r);
+    for (const display::RECT& r : b->stale.rects) DrawRegion(s, *b, picture, r);
   }
   b->stale.Clear();
   s.last = b;
@@ -385,7 +385,7 @@ void Presenter::Draw(Surface& s) {
     wl_surface_damage_buffer(s.surface, 0, 0, INT32_MAX, INT32_MAX);
     sent = static_cast<std::uint64_t>(s.bufferW) * static_cast<std::uint64_t>(s.bufferH);
   } else {
-    for (const ddraw::RECT& r : s.damage.rects) {
+    for (const display::RECT& r : s.damage.rects) {
       wl_surface_damage_buffer(s.surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
       sent += static_cast<std::uint64_t>(r.right - r.left) * static_cast<std::uint64_t>(r.bottom - r.top);
     }
@@ -416,12 +416,12 @@ void Presenter::Present() {
   if (anyReady && frames_.Pending()) {
     const int take = frames_.Take();
     if (take >= 0) {
-      const std::vector<ddraw::RECT>* changed = nullptr;
+      const std::vector<display::RECT>* changed = nullptr;
       const bool known = frames_.TakenChanges(&changed);
       for (auto& s : surfaces_) {
         if (known) {
-          for (const ddraw::RECT& r : *changed) {
-            const ddraw::RECT w = Reach(*s, r);
+          for (const display::RECT& r : *changed) {
+            const display::RECT w = Reach(*s, r);
             s->damage.Add(w);
             for (Buffer& b : s->buffers) b.stale.Add(w);
           }

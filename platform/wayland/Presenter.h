@@ -66,11 +66,11 @@ class Presenter {
   // The composing side (the frame thread, or whoever draws).
   std::uint32_t* Back() { return frames_.Back(); }
   std::uint32_t* Front() { return frames_.Front(); }
-  FlipResult Flip(const std::vector<ddraw::RECT>* changed = nullptr);
+  FlipResult Flip(const std::vector<display::RECT>* changed = nullptr);
   std::uint32_t* BeginFrontWrite() { return frames_.BeginFrontWrite(); }
   void EndFrontWrite();
   bool Closed() const { return frames_.Closed(); }
-  void SetGamma(const ddraw::DDGAMMARAMP& ramp);
+  void SetGamma(const display::DDGAMMARAMP& ramp);
 
   // Main thread: shows the newest frame on every surface that can take one.
   void Present();
@@ -88,10 +88,10 @@ class Presenter {
  private:
   // A list of regions with a fixed room; once full it holds their bounding box.
   struct Regions {
-    std::vector<ddraw::RECT> rects;
+    std::vector<display::RECT> rects;
     bool all = true;
     void Reserve();
-    void Add(const ddraw::RECT& r);
+    void Add(const display::RECT& r);
     void Clear() { rects.clear(), all = false; }
     void SetAll() { rects.clear(), all = true; }
   };
@@ -135,11 +135,11 @@ class Presenter {
   // Draws the frame shown into a free buffer of s and commits it.
   void Draw(Surface& s);
   Buffer* FreeBuffer(Surface& s);
-  void DrawRegion(Surface& s, Buffer& b, const std::uint32_t* picture, const ddraw::RECT& w);
+  void DrawRegion(Surface& s, Buffer& b, const std::uint32_t* picture, const display::RECT& w);
   // Copies a region from one buffer of s to another.
-  static void CopyRegion(Surface& s, Buffer& to, const Buffer& from, const ddraw::RECT& w);
+  static void CopyRegion(Surface& s, Buffer& to, const Buffer& from, const display::RECT& w);
   // The surface pixels a picture region reaches.
-  ddraw::RECT Reach(const Surface& s, const ddraw::RECT& r) const;
+  display::RECT Reach(const Surface& s, const display::RECT& r) const;
 
   static void OnConfigure(void* data, xdg_surface* xdg, std::uint32_t serial);
   static void OnToplevelConfigure(void* data, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*);

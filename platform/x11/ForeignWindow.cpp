@@ -42,7 +42,7 @@ WindowState ForeignWindow::State() {
   return attributes.map_state == IsViewable ? WindowState::Viewable : WindowState::NotViewable;
 }
 
-bool ForeignWindow::Draw(const vcl::DecodedImage& image, int x, int y) {
+bool ForeignWindow::Draw(const forms::DecodedImage& image, int x, int y) {
   if (!FConnection->Alive() || FId == 0 || image.width <= 0 || image.height <= 0) return false;
   ::Display* d = FConnection->Get();
   FConnection->SyncErrors();

@@ -23,7 +23,7 @@ class ForeignWindow {
   // Draws the picture with its top-left corner at (x, y) of the window, which clips it, and waits
   // until the server has done so. False when the window is gone or its visual is not TrueColor
   // of depth 24 or 32.
-  bool Draw(const vcl::DecodedImage& image, int x, int y);
+  bool Draw(const forms::DecodedImage& image, int x, int y);
 
  private:
   ForeignWindow(std::unique_ptr<Connection> connection, std::uint32_t id);

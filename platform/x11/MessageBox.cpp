@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
-#include "platform/gdi/Font.h"
-#include "platform/gdi/Gdi.h"
-#include "platform/posix/StopSignals.h"
+#include "platform/process/StopSignals.h"
+#include "platform/text/Font.h"
+#include "platform/text/Gdi.h"
 #include "platform/x11/Connection.h"
 
 namespace x11 {
@@ -38,9 +38,9 @@ struct Metrics {
   int ascent = 11, descent = 2;
   int Width(std::string_view s) const {
     if (ownText) {
-      gdi::DC dc;
-      gdi::SIZE size{};
-      return gdi::GetTextExtentPoint32A(&dc, s.data(), static_cast<int>(s.size()), &size) ? size.cx : 0;
+      text::DC dc;
+      text::SIZE size{};
+      return text::GetTextExtentPoint32A(&dc, s.data(), static_cast<int>(s.size()), &size) ? size.cx : 0;
     }
     int w = 0;
     for (unsigned char c : s) w += width[c];
@@ -52,7 +52,7 @@ struct Metrics {
 std::string CoreFontText(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    const vcl::Utf8Char c = vcl::DecodeUtf8(text.data() + i, text.size() - i);
+    const forms::Utf8Char c = forms::DecodeUtf8(text.data() + i, text.size() - i);
     out += c.code < 0x80 ? static_cast<char>(c.code) : '?';
     i += c.length;
   }
@@ -96,7 +96,7 @@ std::vector<std::string> WrapText(std::string_view text, const Metrics& m, int m
   };
   for (std::size_t i = 0; i < text.size() && lines.size() <= maxLines;) {
     // One character at a time, so that a line never ends inside one.
-    const vcl::Utf8Char ch = vcl::DecodeUtf8(text.data() + i, text.size() - i);
+    const forms::Utf8Char ch = forms::DecodeUtf8(text.data() + i, text.size() - i);
     std::string piece(text.substr(i, ch.length));
     i += ch.length;
     if (piece == "\n") {
@@ -166,11 +166,11 @@ class Box {
     FFontLoaded = FFont != nullptr;
     if (!FFont) FFont = XQueryFont(FD, XGContextFromGC(DefaultGC(FD, screen)));
     FMetrics = MeasureFont(FFont);
-    FMetrics.ownText = TrueColour(FD, screen) && gdi::DefaultFont() != nullptr;
+    FMetrics.ownText = TrueColour(FD, screen) && text::DefaultFont() != nullptr;
     std::string message(text);
     if (FMetrics.ownText) {
-      FMetrics.ascent = gdi::DefaultFont()->Ascent();
-      FMetrics.descent = gdi::DefaultFont()->CellHeight() - FMetrics.ascent;
+      FMetrics.ascent = text::DefaultFont()->Ascent();
+      FMetrics.descent = text::DefaultFont()->CellHeight() - FMetrics.ascent;
     } else {
       message = CoreFontText(text);
     }
@@ -219,7 +219,7 @@ class Box {
     FGC = XCreateGC(FD, FWindow, 0, nullptr);
     if (FFontLoaded) XSetFont(FD, FGC, FFont->fid);
 
-    const std::string utf8 = vcl::ValidUtf8(caption);
+    const std::string utf8 = forms::ValidUtf8(caption);
     XStoreName(FD, FWindow, CoreFontText(utf8).c_str());  // the old name property holds Latin-1 at most
     XChangeProperty(FD, FWindow, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
@@ -276,13 +276,13 @@ class Box {
   // be there to press OK, and the program's end must not wait for anyone.
   void Run() {
     bool done = false;
-    while (!done && !posix::StopRequested()) {
+    while (!done && !process::StopRequested()) {
       while (!done && FC.Alive() && XPending(FD) > 0) {
         XEvent event;
         XNextEvent(FD, &event);
         done = Handle(event);
       }
-      if (done || posix::StopRequested() || !FC.WaitForEvents(1000, posix::StopDescriptor())) break;
+      if (done || process::StopRequested() || !FC.WaitForEvents(1000, process::StopDescriptor())) break;
     }
   }
 
@@ -362,13 +362,13 @@ class Box {
     for (const std::string& line : FLines) width = std::max(width, FMetrics.Width(line));
     const int height = std::max(1, static_cast<int>(FLines.size()) * lineHeight);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, kFaceRgb);
-    gdi::DC dc;
+    text::DC dc;
     dc.bits = {pixels.data(), width, height, width};
-    gdi::SetBkMode(&dc, gdi::TRANSPARENT);
-    gdi::SetTextColor(&dc, gdi::RGB(0, 0, 0));
+    text::SetBkMode(&dc, text::TRANSPARENT);
+    text::SetTextColor(&dc, text::RGB(0, 0, 0));
     for (std::size_t i = 0; i < FLines.size(); ++i)
-      gdi::TextOutA(&dc, 0, static_cast<int>(i) * lineHeight, FLines[i].data(),
-                    static_cast<int>(FLines[i].size()));
+      text::TextOutA(&dc, 0, static_cast<int>(i) * lineHeight, FLines[i].data(),
+                     static_cast<int>(FLines[i].size()));
     const int screen = DefaultScreen(FD);
     XImage* image =
         XCreateImage(FD, DefaultVisual(FD, screen), 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),

@@ -1,13 +1,13 @@
 // Bitmap files: 8 bits with a palette and 24 bits, both row orders, every header from 40 bytes up;
 // anything truncated or corrupt is refused with a message naming the picture.
-#include "platform/vcl/Bmp.h"
+#include "platform/forms/Bmp.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/forms/SysUtils.h"
 #include "support/BmpFile.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST(DecodeBmp, ReadsEveryLayout) {
   cases.push_back({"the size of the preview picture", testsupport::Gradient(154, 116)});
 
   for (const Case& c : cases) {
-    const vcl::DecodedImage image = vcl::DecodeBmp(c.file.Bytes(), "T");
+    const forms::DecodedImage image = forms::DecodeBmp(c.file.Bytes(), "T");
     const std::int32_t h = c.file.height < 0 ? -c.file.height : c.file.height;
     ASSERT_EQ(image.width, c.file.width) << c.what;
     ASSERT_EQ(image.height, h) << c.what;
@@ -115,9 +115,9 @@ TEST(DecodeBmp, RefusesWhatItCannotRead) {
     std::vector<unsigned char> bytes = f.Bytes();
     if (c.cut) c.cut(bytes);
     try {
-      vcl::DecodeBmp(bytes, "PREVIEWBMP");
+      forms::DecodeBmp(bytes, "PREVIEWBMP");
       ADD_FAILURE() << "decoded despite: " << c.reason;
-    } catch (const vcl::Exception& e) {
+    } catch (const forms::Exception& e) {
       EXPECT_EQ(e.Message(), std::string("Cannot read picture 'PREVIEWBMP': ") + c.reason);
     }
   }
@@ -126,12 +126,12 @@ TEST(DecodeBmp, RefusesWhatItCannotRead) {
 // Whatever the bytes, the decoder either gives a whole picture or refuses with its message.
 void ExpectDecodedOrRefused(const std::vector<unsigned char>& bytes) {
   try {
-    const vcl::DecodedImage image = vcl::DecodeBmp(bytes, "F");
+    const forms::DecodedImage image = forms::DecodeBmp(bytes, "F");
     ASSERT_GT(image.width, 0);
     ASSERT_GT(image.height, 0);
     ASSERT_EQ(image.pixels.size(),
               static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-  } catch (const vcl::Exception& e) {
+  } catch (const forms::Exception& e) {
     ASSERT_THAT(e.Message(), StartsWith("Cannot read picture 'F': "));
   }
 }
@@ -145,9 +145,9 @@ TEST(DecodeBmp, TruncatedAtEveryLength) {
     for (std::size_t n = 0; n < whole.size(); ++n) {
       const std::vector<unsigned char> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
       if (n >= shortest) {
-        EXPECT_NO_THROW(vcl::DecodeBmp(part, "F")) << n;  // only the last row's padding is missing
+        EXPECT_NO_THROW(forms::DecodeBmp(part, "F")) << n;  // only the last row's padding is missing
       } else {
-        EXPECT_THROW(vcl::DecodeBmp(part, "F"), vcl::Exception) << "length " << n;
+        EXPECT_THROW(forms::DecodeBmp(part, "F"), forms::Exception) << "length " << n;
       }
     }
   }

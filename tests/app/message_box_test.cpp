@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/gdi/Gdi.h"
+#include "platform/text/Gdi.h"
 #include "support/Child.h"
 #include "support/XServer.h"
 // Xlib defines macros (None, Bool, Status) that gtest's own names collide with: Xlib goes last.
@@ -125,14 +125,14 @@ TEST_F(MessageBox, TextInAnyScriptIsDrawnAsWritten) {
       "\xE6\x9D\xB1\xE4\xBA\xAC";
   const std::string message = "'" + handle + "' is not a valid integer value";
   // What the box must show: the line drawn by the text layer on the box's face colour.
-  gdi::DC measure;
-  gdi::SIZE size{};
-  ASSERT_TRUE(gdi::GetTextExtentPoint32A(&measure, message.data(), static_cast<int>(message.size()), &size));
+  text::DC measure;
+  text::SIZE size{};
+  ASSERT_TRUE(text::GetTextExtentPoint32A(&measure, message.data(), static_cast<int>(message.size()), &size));
   std::vector<std::uint32_t> expected(static_cast<std::size_t>(size.cx) * size.cy, 0xD4D0C8);
-  gdi::DC dc;
+  text::DC dc;
   dc.bits = {expected.data(), size.cx, size.cy, size.cx};
-  gdi::SetBkMode(&dc, gdi::TRANSPARENT);
-  ASSERT_TRUE(gdi::TextOutA(&dc, 0, 0, message.data(), static_cast<int>(message.size())));
+  text::SetBkMode(&dc, text::TRANSPARENT);
+  ASSERT_TRUE(text::TextOutA(&dc, 0, 0, message.data(), static_cast<int>(message.size())));
 
   Child child = Start({"/p", handle});
   const auto box = x_.WaitForTopLevel("sorvanta");

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/forms/SysUtils.h"
 #include "support/Child.h"
 
 namespace {
@@ -138,7 +138,7 @@ TEST_F(MainTest, EveryErrorIsShownAndTheProgramStillReturnsZero) {
       {{"sorvanta", "/a", "12x"}, nullptr, "'12x' is not a valid integer value\n"},
       {{"sorvanta", "/p", "99999999999"}, nullptr, "'99999999999' is not a valid integer value\n"},
       {{"sorvanta", "/s"},
-       [] { throw vcl::Exception("Failed to get data for 'Volume'"); },
+       [] { throw forms::Exception("Failed to get data for 'Volume'"); },
        "Failed to get data for 'Volume'\n"},
       {{"sorvanta", "/s"}, [] { throw std::runtime_error("two\nlines"); }, "two lines\n"},
       {{"sorvanta", "/s"}, [] { throw 42; }, "An unexpected error occurred.\n"},

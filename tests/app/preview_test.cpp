@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "assets/Assets.h"
-#include "platform/vcl/Bmp.h"
+#include "platform/forms/Bmp.h"
 #include "platform/x11/ForeignWindow.h"
 #include "support/BmpFile.h"
 #include "support/Child.h"
@@ -35,7 +35,7 @@ std::vector<std::uint32_t> ReadPixels(Display* d, Window w, unsigned width, unsi
 }
 
 // The window as it should look: the picture from (0, 0), clipped; the background elsewhere.
-std::vector<std::uint32_t> Expected(const vcl::DecodedImage& picture, unsigned width, unsigned height,
+std::vector<std::uint32_t> Expected(const forms::DecodedImage& picture, unsigned width, unsigned height,
                                     std::uint32_t background, std::uint32_t extraBits = 0) {
   std::vector<std::uint32_t> pixels;
   for (unsigned y = 0; y < height; ++y)
@@ -80,7 +80,7 @@ class PreviewTest : public testing::Test {
         {SORVANTA_EXE, "/p", handle},
         {{"DISPLAY", x_.Name()}, {"SORVANTA_PREVIEW_WAIT_MS", waitMs}, {"SORVANTA_MESSAGEBOX", "stderr"}});
   }
-  static vcl::DecodedImage Asset() { return vcl::DecodeBmp(assets::Find("PREVIEWBMP"), "PREVIEWBMP"); }
+  static forms::DecodedImage Asset() { return forms::DecodeBmp(assets::Find("PREVIEWBMP"), "PREVIEWBMP"); }
 
   XServer x_;
   std::optional<std::string> savedDisplay_;
@@ -95,9 +95,10 @@ TEST_F(PreviewTest, DrawsPicturesAtTheTopLeftCornerClippedByTheWindow) {
   eight.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFEDCBA};
   for (int i = 0; i < 160 * 120; ++i)
     eight.pixels.push_back(static_cast<std::uint32_t>((i / 7 + i / 160) % 4));
-  const vcl::DecodedImage pictures[] = {vcl::DecodeBmp(testsupport::Gradient(154, 116).Bytes(), "gradient"),
-                                        vcl::DecodeBmp(eight.Bytes(), "eight")};
-  for (const vcl::DecodedImage& picture : pictures) {
+  const forms::DecodedImage pictures[] = {
+      forms::DecodeBmp(testsupport::Gradient(154, 116).Bytes(), "gradient"),
+      forms::DecodeBmp(eight.Bytes(), "eight")};
+  for (const forms::DecodedImage& picture : pictures) {
     for (const Size& s : kWindowSizes) {
       SCOPED_TRACE(std::to_string(picture.width) + " into " + std::to_string(s.width) + "x" +
                    std::to_string(s.height));
@@ -137,7 +138,7 @@ TEST_F(PreviewTest, KnowsWhetherTheWindowIsThereAndViewable) {
     EXPECT_EQ(target->State(), state) << id;
   }
   auto gone = x11::ForeignWindow::Open(static_cast<std::uint32_t>(destroyed));
-  EXPECT_FALSE(gone->Draw(vcl::DecodeBmp(testsupport::Gradient(4, 4).Bytes(), "g"), 0, 0));
+  EXPECT_FALSE(gone->Draw(forms::DecodeBmp(testsupport::Gradient(4, 4).Bytes(), "g"), 0, 0));
 }
 
 TEST_F(PreviewTest, ThirtyTwoBitWindowsGetOpaquePixels) {
@@ -149,7 +150,7 @@ TEST_F(PreviewTest, ThirtyTwoBitWindowsGetOpaquePixels) {
                                  CWColormap | CWBorderPixel | CWBackPixel, &a);
   XMapWindow(D(), w);
   XSync(D(), False);
-  const vcl::DecodedImage picture = vcl::DecodeBmp(testsupport::Gradient(154, 116).Bytes(), "gradient");
+  const forms::DecodedImage picture = forms::DecodeBmp(testsupport::Gradient(154, 116).Bytes(), "gradient");
   auto target = x11::ForeignWindow::Open(static_cast<std::uint32_t>(w));
   ASSERT_TRUE(target->Draw(picture, 0, 0));
   EXPECT_EQ(Differences(ReadPixels(D(), w, 154, 116), Expected(picture, 154, 116, 0, 0xFF000000u)), 0u);
@@ -166,13 +167,13 @@ TEST(PreviewOtherVisuals, GivesUpQuietlyOnA16BitDisplay) {
 }
 
 TEST_F(PreviewTest, TheBuiltInPictureIs154By116) {
-  const vcl::DecodedImage picture = Asset();
+  const forms::DecodedImage picture = Asset();
   EXPECT_EQ(picture.width, 154);
   EXPECT_EQ(picture.height, 116);
 }
 
 TEST_F(PreviewTest, ProgramDrawsTheBuiltInPicture) {
-  const vcl::DecodedImage picture = Asset();
+  const forms::DecodedImage picture = Asset();
   for (const Size& s : kWindowSizes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     const Window w = x_.MakeWindow(20, 20, s.width, s.height, kBackground, true);

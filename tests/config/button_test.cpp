@@ -9,7 +9,7 @@
 
 #include "QtApp.h"
 #include "config/DialogLook.h"
-#include "controls/Korbutton.h"
+#include "controls/PictureButton.h"
 
 namespace {
 

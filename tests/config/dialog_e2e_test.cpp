@@ -22,7 +22,7 @@
 
 #include "TempHive.h"
 #include "assets/Assets.h"
-#include "platform/vcl/Bmp.h"
+#include "platform/forms/Bmp.h"
 #include "settings/Settings.h"
 #include "support/Child.h"
 #include "support/FeedServer.h"
@@ -49,7 +49,7 @@ struct Picture {
 };
 
 Picture Bmp(const char* name) {
-  const vcl::DecodedImage d = vcl::DecodeBmp(assets::Find(name), name);
+  const forms::DecodedImage d = forms::DecodeBmp(assets::Find(name), name);
   return {d.width, d.height, d.pixels};
 }
 

@@ -52,9 +52,9 @@ class Dialog : public TempHive {
       writes.push_back(name);
       return store.WriteAKey(key, name, value);
     };
-    access.WriteValues = [this, store](const std::string& key, std::span<const registry::NamedValue> values) {
+    access.WriteValues = [this, store](const std::string& key, std::span<const storage::NamedValue> values) {
       ++changes;
-      for (const registry::NamedValue& v : values) writes.push_back(v.name);
+      for (const storage::NamedValue& v : values) writes.push_back(v.name);
       return store.WriteValues(key, values);
     };
     return access;

@@ -1,6 +1,8 @@
 // The fader: where the knob is drawn for a value, how a drag maps the pointer to a value, the
 // mouse capture of the left button, and the pictures' rules. Driven through the window system's
 // path on the offscreen platform with the dialog's own pictures (groove 199 × 24, knob 34 × 16).
+#include "controls/Fader.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -9,7 +11,6 @@
 
 #include "QtApp.h"
 #include "config/DialogLook.h"
-#include "controls/KHFADER.h"
 
 namespace {
 

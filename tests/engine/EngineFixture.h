@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/Kss.h"
-#include "platform/ddraw/Backend.h"
-#include "platform/ddraw/Memory.h"
-#include "platform/gdi/Gdi.h"
-#include "platform/vcl/Forms.h"
+#include "engine/Engine.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Memory.h"
+#include "platform/forms/Forms.h"
+#include "platform/text/Gdi.h"
 
 namespace engine::testing {
 
-using ddraw::memory::Control;
-using ddraw::memory::Op;
+using display::memory::Control;
+using display::memory::Op;
 
 class EngineTest : public ::testing::Test {
  protected:
@@ -32,12 +32,12 @@ class EngineTest : public ::testing::Test {
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) savedConfig_ = old;
     ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
 
-    ddraw::UseBackend(ddraw::BackendKind::Memory);
+    display::UseBackend(display::BackendKind::Memory);
     Control().Reset();
     surfaces_ = Control().LiveSurfaces();
     displays_ = Control().LiveDisplays();
 
-    form = std::make_unique<vcl::TForm>(nullptr);
+    form = std::make_unique<forms::TForm>(nullptr);
     kss = new TKss(form.get());
     kss->SetBrandName("Korvane Software");
     kss->SetSSName("Sorvanta");
@@ -45,7 +45,7 @@ class EngineTest : public ::testing::Test {
     kss->SetWidthScreen(kW);
     kss->SetHeightScreen(kH);
     kss->SetColorDepth(32);
-    kss->OnError = [this](vcl::TObject* sender) {
+    kss->OnError = [this](forms::TObject* sender) {
       errors.push_back(kss->GetErrorResult());
       EXPECT_EQ(sender, kss);
     };
@@ -79,18 +79,18 @@ class EngineTest : public ::testing::Test {
     return std::vector<std::uint32_t>(static_cast<std::size_t>(kW) * kH, 0);
   }
   static void WhiteText(std::vector<std::uint32_t>& pixels, int x, int y, const std::string& text) {
-    gdi::DC dc;
-    dc.bits = gdi::Bits{pixels.data(), kW, kH, kW};
-    gdi::SetBkMode(&dc, gdi::TRANSPARENT);
-    gdi::SetTextColor(&dc, gdi::RGB(255, 255, 255));
-    gdi::TextOutA(&dc, x, y, text.data(), static_cast<int>(text.size()));
+    text::DC dc;
+    dc.bits = text::Bits{pixels.data(), kW, kH, kW};
+    text::SetBkMode(&dc, text::TRANSPARENT);
+    text::SetTextColor(&dc, text::RGB(255, 255, 255));
+    text::TextOutA(&dc, x, y, text.data(), static_cast<int>(text.size()));
   }
 
   // Every pixel of a surface, row by row.
-  static std::vector<std::uint32_t> PixelsOf(ddraw::IDirectDrawSurface* s) {
-    ddraw::DDSURFACEDESC d;
+  static std::vector<std::uint32_t> PixelsOf(display::IDirectDrawSurface* s) {
+    display::DDSURFACEDESC d;
     std::vector<std::uint32_t> out;
-    if (s == nullptr || s->Lock(nullptr, &d, 0, nullptr) != ddraw::DD_OK) return out;
+    if (s == nullptr || s->Lock(nullptr, &d, 0, nullptr) != display::DD_OK) return out;
     for (std::uint32_t y = 0; y < d.dwHeight; ++y) {
       auto* row =
           reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(d.lpSurface) + y * d.lPitch);
@@ -100,13 +100,14 @@ class EngineTest : public ::testing::Test {
     return out;
   }
 
-  static ddraw::HRESULT FillRect(ddraw::IDirectDrawSurface* s, std::uint32_t color, const ddraw::RECT& r) {
-    ddraw::DDBLTFX fx;
+  static display::HRESULT FillRect(display::IDirectDrawSurface* s, std::uint32_t color,
+                                   const display::RECT& r) {
+    display::DDBLTFX fx;
     fx.dwFillColor = color;
-    return s->Blt(&r, nullptr, nullptr, ddraw::DDBLT_COLORFILL | ddraw::DDBLT_WAIT, &fx);
+    return s->Blt(&r, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
   }
 
-  std::unique_ptr<vcl::TForm> form;
+  std::unique_ptr<forms::TForm> form;
   TKss* kss = nullptr;  // owned by the form
   std::vector<std::string> errors;
 

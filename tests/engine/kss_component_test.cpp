@@ -3,16 +3,16 @@
 #include <functional>
 
 #include "EngineFixture.h"
-#include "sprites/KIM.h"
-#include "sprites/KMV.h"
+#include "sprites/FilmSprite.h"
+#include "sprites/StillSprite.h"
 
 namespace engine::testing {
 namespace {
 
-using ddraw::memory::Fault;
+using display::memory::Fault;
 
 TEST(KssComponent, StartsWithItsDeclaredValues) {
-  vcl::TForm owner(nullptr);
+  forms::TForm owner(nullptr);
   TKss kss(&owner);
   EXPECT_FALSE(kss.ShowFPS());
   EXPECT_FALSE(kss.Enabled());
@@ -58,9 +58,9 @@ TEST_F(EngineTest, OpeningSetsTheModeTheChainAndABlackScreen) {
   EXPECT_EQ(mode.width, static_cast<std::uint32_t>(kW));
   EXPECT_EQ(mode.height, static_cast<std::uint32_t>(kH));
   EXPECT_EQ(mode.bpp, 32u);
-  EXPECT_EQ(form->BorderStyle(), vcl::TBorderStyle::bsNone);
-  EXPECT_EQ(form->Color, vcl::TColor::clBlack);
-  EXPECT_EQ(kss->Color, vcl::TColor::clBlack);
+  EXPECT_EQ(form->BorderStyle(), forms::TBorderStyle::bsNone);
+  EXPECT_EQ(form->Color, forms::TColor::clBlack);
+  EXPECT_EQ(kss->Color, forms::TColor::clBlack);
   EXPECT_FALSE(kss->Visible);
   const auto shown = Control().Shown();
   EXPECT_EQ(shown.serial, 1u);
@@ -104,7 +104,7 @@ TEST_P(EngineFailure, ReportsItsTextOnceAndKeepsTheFramePathOffMissingSurfaces) 
   const FailureRow& row = GetParam();
   row.arrange(*kss);
   bool closedWhenRaised = false;
-  kss->OnError = [&](vcl::TObject* sender) {
+  kss->OnError = [&](forms::TObject* sender) {
     EXPECT_EQ(sender, kss);
     errors.push_back(kss->GetErrorResult());
     closedWhenRaised = kss->FDD == nullptr && LiveDisplaysNow() == 0;
@@ -198,13 +198,13 @@ TEST_F(EngineTest, DualMonitorOpensOnWhateverDevicesAreReported) {
 
 TEST_F(EngineTest, EnumerationWithoutTheFacilityGivesEFail) {
   Control().SetEnumerationAvailable(false);
-  EXPECT_EQ(kss->EnumerateScreens(), ddraw::E_FAIL);
+  EXPECT_EQ(kss->EnumerateScreens(), display::E_FAIL);
   Control().SetEnumerationAvailable(true);
-  EXPECT_EQ(kss->EnumerateScreens(), ddraw::DD_OK);
+  EXPECT_EQ(kss->EnumerateScreens(), display::DD_OK);
 }
 
 // A window system that makes windows that do nothing, so that forms have handles to tell apart.
-class QuietWindow : public vcl::NativeWindow {
+class QuietWindow : public forms::NativeWindow {
  public:
   void Show() override {}
   void Hide() override {}
@@ -218,12 +218,12 @@ class QuietWindow : public vcl::NativeWindow {
 class EngineWindow : public EngineTest {
  protected:
   void SetUp() override {
-    vcl::SetWindowFactory([](vcl::TForm&) { return std::make_unique<QuietWindow>(); });
+    forms::SetWindowFactory([](forms::TForm&) { return std::make_unique<QuietWindow>(); });
     EngineTest::SetUp();
   }
   void TearDown() override {
     EngineTest::TearDown();
-    vcl::SetWindowFactory(nullptr);
+    forms::SetWindowFactory(nullptr);
   }
 };
 
@@ -236,7 +236,7 @@ TEST_F(EngineWindow, DefineFormHandleWithoutDDFormUsesTheOwner) {
 }
 
 TEST_F(EngineWindow, DefineFormHandleWithDDFormUsesThatForm) {
-  vcl::TForm other(nullptr);
+  forms::TForm other(nullptr);
   kss->SetFormHandle(true);
   kss->SetParentForm(&other);
   Open();
@@ -246,7 +246,7 @@ TEST_F(EngineWindow, DefineFormHandleWithDDFormUsesThatForm) {
 }
 
 TEST_F(EngineWindow, WithoutDefineFormHandleTheOwnerReplacesDDForm) {
-  vcl::TForm other(nullptr);
+  forms::TForm other(nullptr);
   kss->SetParentForm(&other);
   Open();
   EXPECT_EQ(kss->DDForm(), form.get());
@@ -254,7 +254,7 @@ TEST_F(EngineWindow, WithoutDefineFormHandleTheOwnerReplacesDDForm) {
 }
 
 TEST_F(EngineTest, AnOwnerThatIsNoFormOpensWithoutAWindow) {
-  vcl::TComponent owner(nullptr);
+  forms::TComponent owner(nullptr);
   auto* loose = new TKss(&owner);
   loose->SetWidthScreen(kW);
   loose->SetHeightScreen(kH);
@@ -268,9 +268,9 @@ TEST_F(EngineTest, AnOwnerThatIsNoFormOpensWithoutAWindow) {
 }
 
 // Not a sprite, though it has methods of the same names: the engine must leave it alone.
-class LookAlike : public vcl::TImage {
+class LookAlike : public forms::TImage {
  public:
-  using vcl::TImage::TImage;
+  using forms::TImage::TImage;
   void CloseDXImage() { ++calls; }
   void RestoreSurface() { ++calls; }
   int calls = 0;
@@ -283,8 +283,8 @@ class Gadget : public sprites::TKIM {
   const char* ClassName() const override { return "TKGX"; }
 };
 
-vcl::TBitmap Solid(std::int32_t w, std::int32_t h, std::uint32_t color) {
-  vcl::TBitmap bitmap;
+forms::TBitmap Solid(std::int32_t w, std::int32_t h, std::uint32_t color) {
+  forms::TBitmap bitmap;
   bitmap.SetPixels(w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, color));
   return bitmap;
 }
@@ -295,8 +295,8 @@ TEST_F(EngineTest, ClosingReleasesTheSurfacesOfSpritesOnlyAndEveryOneOfThem) {
   auto* gadget = new Gadget(form.get());
   auto* movie = new sprites::TKMV(form.get());
   auto* lookAlike = new LookAlike(form.get());
-  new vcl::TPanel(form.get());
-  const vcl::TBitmap picture = Solid(8, 8, 0x00FF0000), strip = Solid(8, 16, 0x0000FF00);
+  new forms::TPanel(form.get());
+  const forms::TBitmap picture = Solid(8, 8, 0x00FF0000), strip = Solid(8, 16, 0x0000FF00);
   for (sprites::TKIM* s : {image, static_cast<sprites::TKIM*>(gadget)}) {
     s->SetParent(kss);
     s->Picture()->SetGraphic(&picture);
@@ -321,7 +321,7 @@ TEST_F(EngineTest, ClosingReleasesTheSurfacesOfSpritesOnlyAndEveryOneOfThem) {
 }
 
 TEST_F(EngineTest, ActivationHooksStopAndRestartTheTimer) {
-  auto& app = vcl::Application();
+  auto& app = forms::Application();
   Open();
   ASSERT_TRUE(app.OnActivate && app.OnDeactivate);
   kss->SetTimerEnabled(true);
@@ -339,7 +339,7 @@ TEST_F(EngineTest, ActivationHooksStopAndRestartTheTimer) {
 }
 
 TEST_F(EngineTest, TheIdleHookFollowsUseIdleAndTheActivation) {
-  auto& app = vcl::Application();
+  auto& app = forms::Application();
   kss->SetUseIdle(true);
   Open();
   ASSERT_TRUE(app.OnIdle);
@@ -367,7 +367,7 @@ TEST_F(EngineTest, TheIdleHookFollowsUseIdleAndTheActivation) {
 }
 
 TEST_F(EngineTest, AnEngineThatGoesTakesItsHooksAndItsTimerWithIt) {
-  auto& app = vcl::Application();
+  auto& app = forms::Application();
   kss->SetUseIdle(true);
   Open();
   kss->SetTimerEnabled(true);
@@ -383,14 +383,14 @@ TEST_F(EngineTest, AnEngineThatGoesTakesItsHooksAndItsTimerWithIt) {
 
 TEST_F(EngineTest, FullExitHidesResizesAndClosesTheOwner) {
   bool closed = false;
-  form->OnClose = [&](vcl::TObject*) { closed = true; };
+  form->OnClose = [&](forms::TObject*) { closed = true; };
   form->Show();
-  form->SetBorderStyle(vcl::TBorderStyle::bsNone);
+  form->SetBorderStyle(forms::TBorderStyle::bsNone);
   kss->FullExit();
   EXPECT_TRUE(closed);
   EXPECT_TRUE(form->Closed());
   EXPECT_FALSE(form->Visible);
-  EXPECT_EQ(form->BorderStyle(), vcl::TBorderStyle::bsSizeable);
+  EXPECT_EQ(form->BorderStyle(), forms::TBorderStyle::bsSizeable);
   EXPECT_EQ(form->Width(), 20);
   EXPECT_EQ(form->Height(), 20);
 }

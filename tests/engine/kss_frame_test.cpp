@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "EngineFixture.h"
-#include "sprites/KIM.h"
+#include "sprites/StillSprite.h"
 
 namespace engine::testing {
 namespace {
 
-using ddraw::memory::Fault;
+using display::memory::Fault;
 using namespace std::chrono_literals;
 
 TEST_F(EngineTest, TimerEnabledStaysOffWhileTheEngineIsDisabled) {
@@ -70,14 +70,14 @@ TEST_F(EngineTest, ADelayBelowOneIsRefused) {
 
 TEST_F(EngineTest, ATimerTickClearsDrawsAndFlips) {
   Open();
-  const ddraw::RECT square{10, 20, 30, 50};
+  const display::RECT square{10, 20, 30, 50};
   std::vector<std::uint32_t> seenBeforeDrawing;
-  kss->OnTimer = [&](vcl::TObject* sender) {
+  kss->OnTimer = [&](forms::TObject* sender) {
     EXPECT_EQ(sender, kss);
     seenBeforeDrawing = PixelsOf(kss->FDDBACK);
     FillRect(kss->FDDBACK, 0x00123456, square);
   };
-  FillRect(kss->FDDBACK, 0x00FFFFFF, ddraw::RECT{0, 0, kW, kH});  // left over from before
+  FillRect(kss->FDDBACK, 0x00FFFFFF, display::RECT{0, 0, kW, kH});  // left over from before
   kss->TimerTick();
   EXPECT_EQ(seenBeforeDrawing, BlackFrame());
   auto expected = BlackFrame();
@@ -93,8 +93,8 @@ TEST_F(EngineTest, InIdleModeTheTickOnlyRaisesOnTimerAndTheIdleHandlerDrawsTheFr
   kss->SetUseIdle(true);
   Open();
   int timer = 0, loop = 0;
-  kss->OnTimer = [&](vcl::TObject*) { ++timer; };
-  kss->OnGameLoop = [&](vcl::TObject* sender) {
+  kss->OnTimer = [&](forms::TObject*) { ++timer; };
+  kss->OnGameLoop = [&](forms::TObject* sender) {
     EXPECT_EQ(sender, kss);
     ++loop;
   };
@@ -107,7 +107,7 @@ TEST_F(EngineTest, InIdleModeTheTickOnlyRaisesOnTimerAndTheIdleHandlerDrawsTheFr
   kss->GameLoop(nullptr, done);
   EXPECT_FALSE(done);
   EXPECT_EQ(loop, 1);
-  EXPECT_EQ(Control().Calls(Op::Fill, ddraw::memory::kBack), fills + 1);
+  EXPECT_EQ(Control().Calls(Op::Fill, display::memory::kBack), fills + 1);
   EXPECT_EQ(Control().Calls(Op::Flip), flips + 1);
 }
 
@@ -115,8 +115,8 @@ TEST_F(EngineTest, NoFrameIsDrawnWhileTheApplicationIsInactive) {
   Open();
   kss->SetInterval(2000);  // BigTick would change on every tick
   int timer = 0;
-  kss->OnTimer = [&](vcl::TObject*) { ++timer; };
-  kss->OnGameLoop = [&](vcl::TObject*) { ++timer; };
+  kss->OnTimer = [&](forms::TObject*) { ++timer; };
+  kss->OnGameLoop = [&](forms::TObject*) { ++timer; };
   const bool bigTick = kss->BigTick();
   const int fills = Control().Calls(Op::Fill), flips = Control().Calls(Op::Flip);
   kss->AppDeactivate(nullptr);
@@ -137,8 +137,8 @@ TEST_F(EngineTest, NoFrameIsDrawnWhileTheApplicationIsInactive) {
 
 TEST_F(EngineTest, ClearAllSurfaceFillsBothBuffersBlack) {
   Open();
-  FillRect(kss->FDDPRIM, 0x00FFFFFF, ddraw::RECT{0, 0, kW, kH});
-  FillRect(kss->FDDBACK, 0x00FFFFFF, ddraw::RECT{0, 0, kW, kH});
+  FillRect(kss->FDDPRIM, 0x00FFFFFF, display::RECT{0, 0, kW, kH});
+  FillRect(kss->FDDBACK, 0x00FFFFFF, display::RECT{0, 0, kW, kH});
   kss->ClearAllSurface();
   EXPECT_EQ(PixelsOf(kss->FDDPRIM), BlackFrame());
   EXPECT_EQ(PixelsOf(kss->FDDBACK), BlackFrame());
@@ -212,7 +212,7 @@ TEST_F(EngineTest, TheFlipIsRetriedWhileThePreviousOneIsStillDrawing) {
   Open();
   const int flips = Control().Calls(Op::Flip);
   const auto serial = Control().Shown().serial;
-  Control().Fail(Op::Flip, Fault{ddraw::DDERR_WASSTILLDRAWING, 3});
+  Control().Fail(Op::Flip, Fault{display::DDERR_WASSTILLDRAWING, 3});
   kss->FlipSurfaces();
   EXPECT_EQ(Control().Calls(Op::Flip), flips + 4);
   EXPECT_EQ(Control().Shown().serial, serial + 1);
@@ -221,7 +221,7 @@ TEST_F(EngineTest, TheFlipIsRetriedWhileThePreviousOneIsStillDrawing) {
 TEST_F(EngineTest, AFlipThatStaysBusyIsGivenUpForTheFrame) {
   Open();
   const auto serial = Control().Shown().serial;
-  Control().Fail(Op::Flip, Fault{ddraw::DDERR_WASSTILLDRAWING});
+  Control().Fail(Op::Flip, Fault{display::DDERR_WASSTILLDRAWING});
   kss->FlipSurfaces();  // returns
   EXPECT_EQ(Control().Shown().serial, serial);
   Control().Heal(Op::Flip);
@@ -232,7 +232,7 @@ TEST_F(EngineTest, AFlipThatStaysBusyIsGivenUpForTheFrame) {
 TEST_F(EngineTest, OtherFlipFailuresEndTheStepQuietly) {
   Open();
   const int flips = Control().Calls(Op::Flip), restores = Control().Calls(Op::Restore);
-  Control().Fail(Op::Flip, Fault{ddraw::DDERR_GENERIC, 1});
+  Control().Fail(Op::Flip, Fault{display::DDERR_GENERIC, 1});
   kss->FlipSurfaces();
   EXPECT_EQ(Control().Calls(Op::Flip), flips + 1);
   EXPECT_EQ(Control().Calls(Op::Restore), restores);
@@ -247,14 +247,14 @@ class EngineWithSprite : public EngineTest {
     Open();
     sprite = new sprites::TKIM(form.get());
     sprite->SetParent(kss);
-    vcl::TBitmap picture;
+    forms::TBitmap picture;
     picture.SetPixels(8, 8, std::vector<std::uint32_t>(64, kRed));
     sprite->Picture()->SetGraphic(&picture);
     sprite->SetShowX(4);
     sprite->SetShowY(4);
     sprite->CreateDXImage();
     ASSERT_NE(sprite->Surface(), nullptr) << sprite->GetErrorResult();
-    kss->OnTimer = [this](vcl::TObject*) {
+    kss->OnTimer = [this](forms::TObject*) {
       sprite->DrawImage();
       if (loseWhileDrawing) {
         loseWhileDrawing = false;
@@ -275,12 +275,12 @@ class EngineWithSprite : public EngineTest {
 TEST_F(EngineWithSprite, ADisplayLostWhileDrawingIsRestoredAtTheFlipAndTheNextFrameIsWhole) {
   kss->TimerTick();
   ASSERT_EQ(Control().Shown().pixels, expected);
-  const int restores = Control().Calls(Op::Restore, ddraw::memory::kPrimary);
+  const int restores = Control().Calls(Op::Restore, display::memory::kPrimary);
   loseWhileDrawing = true;
   kss->TimerTick();
-  EXPECT_EQ(Control().Calls(Op::Restore, ddraw::memory::kPrimary), restores + 1);
-  EXPECT_EQ(kss->FDDPRIM->IsLost(), ddraw::DD_OK);
-  EXPECT_EQ(sprite->Surface()->IsLost(), ddraw::DD_OK);  // refilled by the walk
+  EXPECT_EQ(Control().Calls(Op::Restore, display::memory::kPrimary), restores + 1);
+  EXPECT_EQ(kss->FDDPRIM->IsLost(), display::DD_OK);
+  EXPECT_EQ(sprite->Surface()->IsLost(), display::DD_OK);  // refilled by the walk
   EXPECT_EQ(PixelsOf(sprite->Surface()), std::vector<std::uint32_t>(64, kRed));
   kss->TimerTick();
   EXPECT_EQ(Control().Shown().pixels, expected);
@@ -289,11 +289,11 @@ TEST_F(EngineWithSprite, ADisplayLostWhileDrawingIsRestoredAtTheFlipAndTheNextFr
 
 TEST_F(EngineWithSprite, AFlipThatFindsTheSurfaceLostRestoresAtOnce) {
   Control().LoseDisplay();
-  Control().Fail(Op::Restore, Fault{ddraw::DDERR_GENERIC, 1, 0, ddraw::memory::kPrimary});
-  const int restores = Control().Calls(Op::Restore, ddraw::memory::kPrimary);
+  Control().Fail(Op::Restore, Fault{display::DDERR_GENERIC, 1, 0, display::memory::kPrimary});
+  const int restores = Control().Calls(Op::Restore, display::memory::kPrimary);
   kss->FlipSurfaces();  // the first restore fails, the flip finds the chain lost, the second restores
-  EXPECT_EQ(Control().Calls(Op::Restore, ddraw::memory::kPrimary), restores + 2);
-  EXPECT_EQ(kss->FDDPRIM->IsLost(), ddraw::DD_OK);
+  EXPECT_EQ(Control().Calls(Op::Restore, display::memory::kPrimary), restores + 2);
+  EXPECT_EQ(kss->FDDPRIM->IsLost(), display::DD_OK);
   EXPECT_EQ(PixelsOf(sprite->Surface()), std::vector<std::uint32_t>(64, kRed));
   kss->TimerTick();
   EXPECT_EQ(Control().Shown().pixels, expected);
@@ -335,9 +335,9 @@ TEST_F(EngineTest, TheTimerDrawsFramesOnItsOwnThreadUntilItIsStopped) {
   kss->SetInterval(5);
   Ticks ticks;
   const auto mainThread = std::this_thread::get_id();
-  kss->OnTimer = [&](vcl::TObject*) {
+  kss->OnTimer = [&](forms::TObject*) {
     EXPECT_NE(std::this_thread::get_id(), mainThread);
-    FillRect(kss->FDDBACK, 0x00FFFFFF, ddraw::RECT{0, 0, 4, 4});
+    FillRect(kss->FDDBACK, 0x00FFFFFF, display::RECT{0, 0, 4, 4});
     ticks.Add();
   };
   kss->SetshowFPS(true);
@@ -361,7 +361,7 @@ TEST_F(EngineTest, NoTickWhileTheScreenIsHidden) {
   Open();
   kss->SetInterval(5);
   Ticks ticks;
-  kss->OnTimer = [&](vcl::TObject*) { ticks.Add(); };
+  kss->OnTimer = [&](forms::TObject*) { ticks.Add(); };
   kss->SetTimerEnabled(true);
   ASSERT_TRUE(ticks.WaitFor(3));
   kss->SetScreenHidden(true);
@@ -396,7 +396,7 @@ TEST_F(EngineTest, ClosingWaitsForTheRunningTickBeforeAnySurfaceGoes) {
   std::condition_variable started;
   bool inTick = false, finished = false, surfacesThere = false;
   int ticks = 0;
-  kss->OnTimer = [&](vcl::TObject*) {
+  kss->OnTimer = [&](forms::TObject*) {
     {
       std::lock_guard lock(mutex);
       if (++ticks > 1) return;
@@ -405,7 +405,7 @@ TEST_F(EngineTest, ClosingWaitsForTheRunningTickBeforeAnySurfaceGoes) {
     started.notify_all();
     std::this_thread::sleep_for(50ms);  // the main thread is closing meanwhile
     const bool there = kss->FDDBACK != nullptr && kss->FDDPRIM != nullptr &&
-                       FillRect(kss->FDDBACK, 0x00FFFFFF, ddraw::RECT{0, 0, 4, 4}) == ddraw::DD_OK;
+                       FillRect(kss->FDDBACK, 0x00FFFFFF, display::RECT{0, 0, 4, 4}) == display::DD_OK;
     std::lock_guard lock(mutex);
     surfacesThere = there;
     finished = true;

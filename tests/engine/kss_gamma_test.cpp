@@ -100,7 +100,7 @@ class GammaFailure : public EngineTest, public ::testing::WithParamInterface<Ram
 
 TEST_P(GammaFailure, ReportsClosesTheDisplayAndLeavesNoControlBehind) {
   Open();
-  Control().Fail(GetParam().op, ddraw::memory::Fault{ddraw::DDERR_GENERIC, 1});
+  Control().Fail(GetParam().op, display::memory::Fault{display::DDERR_GENERIC, 1});
   kss->SetRGB(128);
   EXPECT_EQ(errors, std::vector<std::string>{GetParam().text});
   EXPECT_EQ(kss->Brightness(), 128);

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "feeds/FeedWorker.h"
 #include "feeds/Places.h"
-#include "feeds/Unit2thread1.h"
-#include "platform/vcl/Forms.h"
+#include "platform/forms/Forms.h"
 #include "support/FeedServer.h"
 
 namespace {
@@ -158,7 +158,7 @@ TEST(OpenMeteoReply, OddValuesShowTheirFailureValues) {
 class OpenMeteoFetch : public ::testing::Test {
  protected:
   OpenMeteoFetch() {
-    vcl::Application().Initialize();
+    forms::Application().Initialize();
     settings.ShowWeather = 1;
     settings.WeatherHost = server.Url("");
     targets.SetWeather = [this](const feeds::WeatherValues& v) {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "feeds/Unit2thread1.h"
-#include "platform/vcl/Forms.h"
+#include "feeds/FeedWorker.h"
+#include "platform/forms/Forms.h"
 #include "support/FeedServer.h"
 
 namespace {
@@ -50,7 +50,8 @@ class StillClock final : public feeds::FeedClock {
 // Stops the worker and waits until it is gone, letting any call it handed to this thread run.
 void StopAndWait(WeatherHTTP* worker, FeedContext& context) {
   feeds::StopWorker(worker, context);
-  while (!vcl::TThread::WaitForThreads(std::chrono::milliseconds(10))) vcl::Application().ProcessMessages();
+  while (!forms::TThread::WaitForThreads(std::chrono::milliseconds(10)))
+    forms::Application().ProcessMessages();
   delete worker;
 }
 
@@ -63,7 +64,7 @@ const char* kNews = "<rss><title>World</title><link>http://w/</link><item><title
 class Worker : public ::testing::Test {
  protected:
   Worker() {
-    vcl::Application().Initialize();
+    forms::Application().Initialize();
     server.Put("/forecastrss", kWeather, "text/xml");
     server.Put("/news.xml", kNews);
     settings.WeatherService = "forecastrss";
@@ -85,9 +86,10 @@ class Worker : public ::testing::Test {
     context.Clock = clock.get();
     auto* worker = new WeatherHTTP(false, context);
     worker->Start();
-    while (clock->LocalMs() < until) vcl::Application().ProcessMessages();
+    while (clock->LocalMs() < until) forms::Application().ProcessMessages();
     worker->Terminate();
-    while (!vcl::TThread::WaitForThreads(std::chrono::milliseconds(1))) vcl::Application().ProcessMessages();
+    while (!forms::TThread::WaitForThreads(std::chrono::milliseconds(1)))
+      forms::Application().ProcessMessages();
     delete worker;
   }
 
@@ -211,7 +213,7 @@ TEST_F(Worker, StopEndsARequestInProgressAndWritesNothingAfter) {
   ASSERT_EQ(server.RequestCount(), 1);
   feeds::StopWorker(worker, context);
   // Well before the request's 5 s time-out (a bound for a hang, not a measurement).
-  const bool ended = vcl::TThread::WaitForThreads(std::chrono::seconds(3));
+  const bool ended = forms::TThread::WaitForThreads(std::chrono::seconds(3));
   EXPECT_TRUE(ended) << "the request went on after the stop";
   StopAndWait(worker, context);
   EXPECT_EQ(writes, 0);

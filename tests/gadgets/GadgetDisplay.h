@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "assets/Assets.h"
-#include "gdi/Canvas.h"
-#include "platform/gdi/Gdi.h"
+#include "platform/text/Canvas.h"
+#include "platform/text/Gdi.h"
 #include "sprites/SpriteDisplay.h"
 
 namespace gadgets_test {
@@ -21,34 +21,34 @@ using sprites_test::Snapshot;
 struct Expected {
   explicit Expected(const Snapshot& base) : s(base) {
     dc.bits = {s.pixels.data(), s.width, s.height, s.width};
-    dc.bkMode = gdi::TRANSPARENT;
+    dc.bkMode = text::TRANSPARENT;
   }
   Expected(const Expected&) = delete;
-  void Font(int height) { gdi::SelectObject(&dc, gdi_test::Arial(height)); }
-  void Text(int x, int y, std::string_view text, gdi::COLORREF color) {
-    gdi::SetTextColor(&dc, color);
-    gdi::TextOutA(&dc, x, y, text.data(), static_cast<int>(text.size()));
+  void Font(int height) { text::SelectObject(&dc, text_test::Arial(height)); }
+  void Text(int x, int y, std::string_view text, text::COLORREF color) {
+    text::SetTextColor(&dc, color);
+    text::TextOutA(&dc, x, y, text.data(), static_cast<int>(text.size()));
   }
-  void Clipped(int x, int y, const ddraw::RECT& clip, std::string_view text, gdi::COLORREF color) {
-    gdi::SetTextColor(&dc, color);
-    gdi::ExtTextOutA(&dc, x, y, gdi::ETO_CLIPPED, &clip, text.data(), static_cast<std::uint32_t>(text.size()),
-                     nullptr);
+  void Clipped(int x, int y, const display::RECT& clip, std::string_view text, text::COLORREF color) {
+    text::SetTextColor(&dc, color);
+    text::ExtTextOutA(&dc, x, y, text::ETO_CLIPPED, &clip, text.data(),
+                      static_cast<std::uint32_t>(text.size()), nullptr);
   }
   int Width(std::string_view text) {
-    gdi::SIZE size;
-    gdi::GetTextExtentPoint32A(&dc, text.data(), static_cast<int>(text.size()), &size);
+    text::SIZE size;
+    text::GetTextExtentPoint32A(&dc, text.data(), static_cast<int>(text.size()), &size);
     return size.cx;
   }
   Snapshot s;
-  gdi::DC dc;
+  text::DC dc;
 };
 
 // Width of a text in the bold face of `height`, as the gadgets measure it.
 inline int TextWidth(std::string_view text, int height) {
-  gdi_test::Canvas c(1, 1);
-  gdi::SelectObject(&c.dc, gdi_test::Arial(height));
-  gdi::SIZE size;
-  gdi::GetTextExtentPoint32A(&c.dc, text.data(), static_cast<int>(text.size()), &size);
+  text_test::Canvas c(1, 1);
+  text::SelectObject(&c.dc, text_test::Arial(height));
+  text::SIZE size;
+  text::GetTextExtentPoint32A(&c.dc, text.data(), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 
@@ -78,14 +78,14 @@ inline int Painted(const Snapshot& s, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-inline vcl::TPicture Decoded(const char* asset) {
-  vcl::TPicture picture;
+inline forms::TPicture Decoded(const char* asset) {
+  forms::TPicture picture;
   picture.LoadFromData(assets::Find(asset), asset);
   return picture;
 }
 
-inline std::uint32_t At(const vcl::TPicture& picture, int x, int y) {
-  vcl::TPixels p = picture.Graphic()->Pixels();
+inline std::uint32_t At(const forms::TPicture& picture, int x, int y) {
+  forms::TPixels p = picture.Graphic()->Pixels();
   return p.Data[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Pitch) +
                 static_cast<std::size_t>(x)] &
          0xFFFFFF;

@@ -8,9 +8,9 @@
 
 #include "GadgetDisplay.h"
 #include "Locales.h"
-#include "gadgets/KGC.h"
-#include "gadgets/KGR.h"
-#include "gadgets/KGW.h"
+#include "gadgets/Clock.h"
+#include "gadgets/Ticker.h"
+#include "gadgets/Weather.h"
 
 namespace {
 thread_local bool counting = false;

@@ -1,5 +1,7 @@
 // The clock: its pieces, colours and places for the locales' kinds of time text, the blinking
 // colon, the frame without a device context, and the time text from real locales.
+#include "gadgets/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,14 +9,13 @@
 
 #include "GadgetDisplay.h"
 #include "Locales.h"
-#include "gadgets/KGC.h"
 
 namespace gadgets_test {
 namespace {
 
 using gadgets::TKGC;
-constexpr gdi::COLORREF kWhite = gdi::RGB(255, 255, 255);
-constexpr gdi::COLORREF kGrey = gdi::RGB(128, 128, 128);
+constexpr text::COLORREF kWhite = text::RGB(255, 255, 255);
+constexpr text::COLORREF kGrey = text::RGB(128, 128, 128);
 constexpr int L = 1024 - 113, T = 768 - 42;
 
 TEST(Parse1, SplitsAtTheFirstSeparator) {
@@ -38,7 +39,7 @@ TEST(Parse1, SplitsAtTheFirstSeparator) {
 // One piece of the time text: its text, colour, and the text before it that places it.
 struct Piece {
   std::string text, before;
-  gdi::COLORREF color;
+  text::COLORREF color;
   bool colon = false;
 };
 struct ClockCase {
@@ -160,15 +161,15 @@ TEST(Clock, WithoutADeviceContextNothingIsDrawnAndTheCounterHolds) {
   clock->DrawTimeText("22:35", 3);
   clock->DrawTimeText("22:35", 3);
   ASSERT_EQ(clock->BlinkCounter(), 1);
-  sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC,
-                                    {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
+  sprites_test::mem::Control().Fail(display::memory::Op::GetDC,
+                                    {display::DDERR_GENERIC, -1, 0, display::memory::kBack});
   display.Clear();
   clock->DrawTimeText("22:35", 4);
   clock->DrawTimeText("22:35", 4);
   EXPECT_EQ(clock->BlinkCounter(), 1);
   EXPECT_EQ(clock->LastSecond(), 3);
   EXPECT_TRUE(SamePixels(display.Back(), display.Cleared()));
-  sprites_test::mem::Control().Heal(ddraw::memory::Op::GetDC);
+  sprites_test::mem::Control().Heal(display::memory::Op::GetDC);
   clock->DrawTimeText("22:35", 4);
   EXPECT_EQ(clock->BlinkCounter(), 0);
 }

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "GadgetDisplay.h"
-#include "gadgets/KGR.h"
-#include "gadgets/KGW.h"
+#include "gadgets/Ticker.h"
+#include "gadgets/Weather.h"
 
 namespace gadgets_test {
 namespace {

@@ -1,20 +1,21 @@
 // The news ticker: the scroll's offsets and its reset, where the title and the line land, a long
 // title, a line replaced while it runs, and the pause without a device context.
+#include "gadgets/Ticker.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "GadgetDisplay.h"
-#include "gadgets/KGR.h"
 
 namespace gadgets_test {
 namespace {
 
 using gadgets::TKGR;
-constexpr gdi::COLORREF kWhite = gdi::RGB(255, 255, 255);
-constexpr gdi::COLORREF kGrey = gdi::RGB(153, 153, 153);
+constexpr text::COLORREF kWhite = text::RGB(255, 255, 255);
+constexpr text::COLORREF kGrey = text::RGB(153, 153, 153);
 constexpr int kX = 0, kY = 698;
-constexpr ddraw::RECT kWindow{kX + 15, kY + 10, kX + 560, kY + 50};
+constexpr display::RECT kWindow{kX + 15, kY + 10, kX + 560, kY + 50};
 
 struct TickerDisplay : sprites_test::SpriteDisplay {
   TickerDisplay() {
@@ -139,12 +140,12 @@ TEST(Ticker, WithoutADeviceContextTheLinePauses) {
   d.ticker->SetNameNews("World");
   for (int i = 0; i < 10; ++i) d.Frame();
   ASSERT_EQ(d.ticker->ScrollOffset(), 20);
-  sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC,
-                                    {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
+  sprites_test::mem::Control().Fail(display::memory::Op::GetDC,
+                                    {display::DDERR_GENERIC, -1, 0, display::memory::kBack});
   for (int i = 0; i < 5; ++i) d.Frame();
   EXPECT_EQ(d.ticker->ScrollOffset(), 20);
   EXPECT_TRUE(SamePixels(d.Back(), d.Cleared()));
-  sprites_test::mem::Control().Heal(ddraw::memory::Op::GetDC);
+  sprites_test::mem::Control().Heal(display::memory::Op::GetDC);
   d.Frame();
   EXPECT_EQ(d.ticker->ScrollOffset(), 22);
   EXPECT_TRUE(SamePixels(d.Back(), d.ExpectedAt("World", "*** Not Available Now ***", 22)));

@@ -1,17 +1,18 @@
 // The weather gadget: the icon for every code, the texts and their places, the start values, and
 // the frames without a device context or without an icon strip.
+#include "gadgets/Weather.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "GadgetDisplay.h"
-#include "gadgets/KGW.h"
 
 namespace gadgets_test {
 namespace {
 
 using gadgets::TKGW;
-constexpr gdi::COLORREF kWhite = gdi::RGB(255, 255, 255);
+constexpr text::COLORREF kWhite = text::RGB(255, 255, 255);
 constexpr int kX = 571, kY = 698;
 const std::string kDeg = "\xC2\xB0";
 
@@ -49,7 +50,7 @@ struct WeatherDisplay : sprites_test::SpriteDisplay {
   }
   sprites::TKMV* strip = nullptr;
   TKGW* gadget = nullptr;
-  vcl::TPicture icons;
+  forms::TPicture icons;
 };
 
 TEST(Weather, StartsWithNotAvailable) {
@@ -143,11 +144,11 @@ TEST(Weather, TextsFollowTheValues) {
     bare->SetWeatherPicVCL(d.strip);
     bare->SetTodayCode(32);
     bare->SetTomorrowCode(26);
-    sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC,
-                                      {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
+    sprites_test::mem::Control().Fail(display::memory::Op::GetDC,
+                                      {display::DDERR_GENERIC, -1, 0, display::memory::kBack});
     d.Clear();
     bare->DrawGadgetWeather();
-    sprites_test::mem::Control().Heal(ddraw::memory::Op::GetDC);
+    sprites_test::mem::Control().Heal(display::memory::Op::GetDC);
     const Snapshot expected = d.WithTexts(c.today, c.tomorrow);
     d.Clear();
     d.gadget->DrawGadgetWeather();
@@ -159,8 +160,8 @@ TEST(Weather, WithoutADeviceContextTheIconsAreDrawnWithoutTexts) {
   WeatherDisplay d;
   d.gadget->SetTodayCode(32);
   d.gadget->SetTomorrowCode(31);
-  sprites_test::mem::Control().Fail(ddraw::memory::Op::GetDC,
-                                    {ddraw::DDERR_GENERIC, -1, 0, ddraw::memory::kBack});
+  sprites_test::mem::Control().Fail(display::memory::Op::GetDC,
+                                    {display::DDERR_GENERIC, -1, 0, display::memory::kBack});
   d.Clear();
   d.gadget->DrawGadgetWeather();
   const Snapshot back = d.Back();

@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "assets/Assets.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/forms/Graphics.h"
 #include "support/Child.h"
 #include "support/FlameAreas.h"
 #include "support/XServer.h"
@@ -91,9 +91,9 @@ class HackTest : public testing::Test {
     dir_ = pattern;
     fs::create_directories(dir_ / "run");
     fs::permissions(dir_ / "run", fs::perms::owner_all);
-    vcl::TPicture background;
+    forms::TPicture background;
     background.LoadFromData(assets::Find("KIM1"), "KIM1");
-    const vcl::TPixels p = background.Graphic()->Pixels();
+    const forms::TPixels p = background.Graphic()->Pixels();
     for (int y = 0; y < 768; ++y)
       for (int x = 0; x < 1024; ++x) background_.push_back(p.Data[y * p.Pitch + x] & 0xFFFFFF);
   }

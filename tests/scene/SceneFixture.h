@@ -10,11 +10,11 @@
 #include <string>
 
 #include "assets/Assets.h"
-#include "engine/Kss.h"
-#include "platform/ddraw/Backend.h"
-#include "platform/ddraw/Memory.h"
-#include "platform/vcl/Graphics.h"
-#include "scene/Unit1.h"
+#include "engine/Engine.h"
+#include "platform/display/Backend.h"
+#include "platform/display/Memory.h"
+#include "platform/forms/Graphics.h"
+#include "scene/Hearth.h"
 
 namespace scene::testing {
 
@@ -25,8 +25,8 @@ class SceneTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     config_ = pattern;
     ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    ddraw::UseBackend(ddraw::BackendKind::Memory);
-    ddraw::memory::Control().Reset();
+    display::UseBackend(display::BackendKind::Memory);
+    display::memory::Control().Reset();
   }
 
   void TearDown() override {
@@ -36,7 +36,7 @@ class SceneTest : public ::testing::Test {
 
   // Writes settings under the show's key before the form reads them (a first run writes the rest).
   void Store(const std::map<std::string, std::int32_t>& values) {
-    vcl::TComponent owner(nullptr);
+    forms::TComponent owner(nullptr);
     auto* kss = new engine::TKss(&owner);
     kss->SetBrandName("Korvane Software");
     kss->SetSSName("Sorvanta");
@@ -62,9 +62,9 @@ class SceneTest : public ::testing::Test {
     kss->FlipSurfaces();
   }
 
-  static std::uint32_t Pixel(ddraw::IDirectDrawSurface* surface, int x, int y) {
-    ddraw::DDSURFACEDESC desc;
-    EXPECT_EQ(surface->Lock(nullptr, &desc, 0, nullptr), ddraw::DD_OK);
+  static std::uint32_t Pixel(display::IDirectDrawSurface* surface, int x, int y) {
+    display::DDSURFACEDESC desc;
+    EXPECT_EQ(surface->Lock(nullptr, &desc, 0, nullptr), display::DD_OK);
     const auto* row = reinterpret_cast<const std::uint8_t*>(desc.lpSurface) + y * desc.lPitch;
     const std::uint32_t value = reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
     surface->Unlock(nullptr);
@@ -72,14 +72,14 @@ class SceneTest : public ::testing::Test {
   }
 
  public:
-  static vcl::TPicture Decoded(const char* asset) {
-    vcl::TPicture picture;
+  static forms::TPicture Decoded(const char* asset) {
+    forms::TPicture picture;
     picture.LoadFromData(assets::Find(asset), asset);
     return picture;
   }
 
-  static std::uint32_t At(const vcl::TPicture& picture, int x, int y) {
-    vcl::TPixels p = picture.Graphic()->Pixels();
+  static std::uint32_t At(const forms::TPicture& picture, int x, int y) {
+    forms::TPixels p = picture.Graphic()->Pixels();
     return p.Data[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Pitch) +
                   static_cast<std::size_t>(x)] &
            0xFFFFFF;

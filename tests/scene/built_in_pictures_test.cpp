@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/forms/SysUtils.h"
 #include "scene/BuiltInPictures.h"
 
 namespace {
@@ -13,8 +13,8 @@ using scene::BuiltInPictures;
 
 TEST(BuiltInPictures, HandsOverEachPictureDecodedInWhateverOrderItIsTaken) {
   BuiltInPictures pictures({"KIM1", "KMV2flame9", "KIM2GadgetPanel"});
-  const vcl::TPicture panel = pictures.Take("KIM2GadgetPanel");
-  const vcl::TPicture background = pictures.Take("KIM1");
+  const forms::TPicture panel = pictures.Take("KIM2GadgetPanel");
+  const forms::TPicture background = pictures.Take("KIM1");
   ASSERT_NE(panel.Graphic(), nullptr);
   ASSERT_NE(background.Graphic(), nullptr);
   EXPECT_STREQ(panel.Graphic()->ClassName(), "TGIFImage");
@@ -31,7 +31,7 @@ TEST(BuiltInPictures, APictureThatIsNotThereIsAnErrorNamingIt) {
     try {
       pictures.Take(name);
       ADD_FAILURE() << name << " was handed over";
-    } catch (const vcl::Exception& e) {
+    } catch (const forms::Exception& e) {
       EXPECT_EQ(std::string(e.what()), std::string("Cannot read picture '") + name + "': not built in");
     }
   }
@@ -59,7 +59,7 @@ TEST(BuiltInPictures, DecodingWaitsForABigPictureToBeTakenBeforeTheNext) {
 
 TEST(BuiltInPictures, APictureAskedForPastBigOnesNeverTakenIsStillDecoded) {
   BuiltInPictures pictures({"KMV2flame5", "KMV2flame6", "KMV2flame9"});
-  const vcl::TPicture last = pictures.Take("KMV2flame9");  // hangs if the decoder waits for room
+  const forms::TPicture last = pictures.Take("KMV2flame9");  // hangs if the decoder waits for room
   ASSERT_NE(last.Graphic(), nullptr);
   EXPECT_EQ(last.Graphic()->Height(), 2128);
 }

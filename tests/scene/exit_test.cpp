@@ -106,7 +106,7 @@ TEST_F(ExitTest, KeysTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     opened.clear();
-    vcl::TComponent owner(nullptr);
+    forms::TComponent owner(nullptr);
     auto* kss = new engine::TKss(&owner);
     kss->SetBrandName("Korvane Software");
     kss->SetSSName("Sorvanta");
@@ -135,7 +135,7 @@ TEST_F(ExitTest, EscapeEndsTheShowAndOtherCharactersDoNot) {
   EXPECT_TRUE(Ended());
   EXPECT_EQ(form->Width(), 20);
   EXPECT_EQ(form->Height(), 20);
-  EXPECT_EQ(form->BorderStyle(), vcl::TBorderStyle::bsSizeable);
+  EXPECT_EQ(form->BorderStyle(), forms::TBorderStyle::bsSizeable);
   EXPECT_FALSE(form->Visible);
 }
 

@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "SceneFixture.h"
-#include "platform/ddraw/Backend.h"
+#include "platform/display/Backend.h"
 #include "platform/sdl/Scaler.h"
 
 namespace scene::testing {
 namespace {
 
-using ddraw::memory::Control;
+using display::memory::Control;
 
 // The clock runs on the frames: 40 ms each, from 21:05:00.
 int g_frameClock = 0;
@@ -27,12 +27,12 @@ void FrameTime(locale::SYSTEMTIME* t) {
 }
 
 std::unique_ptr<TForm1> MakeScene(bool ledger) {
-  ddraw::UseFrameLedger(ledger);
+  display::UseFrameLedger(ledger);
   auto form = std::make_unique<TForm1>(nullptr);
   form->Kss1->AppDeactivate(nullptr);
   form->FormCreate(form.get());
   form->Kss1->SetTimerEnabled(false);
-  ddraw::UseFrameLedger(true);
+  display::UseFrameLedger(true);
   form->KGC1->SetLocalTimeSource(&FrameTime);
   form->KGW1->SetTodayCode(32);
   form->KGW1->SetTomorrowCode(11);
@@ -52,8 +52,8 @@ void Step(TForm1& form) {
   kss->FlipSurfaces();
 }
 
-bool Covered(const std::vector<ddraw::RECT>& rects, std::int32_t x, std::int32_t y) {
-  for (const ddraw::RECT& r : rects)
+bool Covered(const std::vector<display::RECT>& rects, std::int32_t x, std::int32_t y) {
+  for (const display::RECT& r : rects)
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
   return false;
 }
@@ -64,7 +64,7 @@ TEST_F(SceneTest, EveryFrameWithTheLedgerEqualsTheFrameDrawnInFull) {
     Store({{"ShowTime", 1}, {"ShowWeather", 1}, {"ShowNews", 1}, {"ShowBlack", showBlack}});
     auto ledgered = MakeScene(true);
     auto full = MakeScene(false);
-    ddraw::memory::Frame before;
+    display::memory::Frame before;
     std::uint64_t changedArea = 0;
     // Windows of other sizes: one scaled region by region from the ledger's frames, one scaled
     // whole from the frames drawn in full.
@@ -87,21 +87,21 @@ TEST_F(SceneTest, EveryFrameWithTheLedgerEqualsTheFrameDrawnInFull) {
       SCOPED_TRACE(n);
       g_frameClock = n + 20;  // the colon shows, hides and shows again
       Step(*ledgered);
-      const ddraw::memory::Frame a = Control().Shown();
+      const display::memory::Frame a = Control().Shown();
       Step(*full);
-      const ddraw::memory::Frame b = Control().Shown();
+      const display::memory::Frame b = Control().Shown();
       ASSERT_EQ(a.pixels.size(), b.pixels.size());
       std::size_t differ = 0;
       for (std::size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
       ASSERT_EQ(differ, 0u) << "pixels that differ from the frame drawn in full";
       for (Screen& screen : screens) {
         SCOPED_TRACE(screen.w);
-        const ddraw::RECT all = screen.scaler.Viewport();
+        const display::RECT all = screen.scaler.Viewport();
         screen.scaler.Scale(b.pixels.data(), screen.whole.data(), screen.w, all, nullptr);
         if (before.pixels.empty()) {
           screen.scaler.Scale(a.pixels.data(), screen.regions.data(), screen.w, all, nullptr);
         } else {
-          for (const ddraw::RECT& r : a.changed)
+          for (const display::RECT& r : a.changed)
             screen.scaler.Scale(a.pixels.data(), screen.regions.data(), screen.w, screen.scaler.Reach(r),
                                 nullptr);
         }
@@ -113,7 +113,7 @@ TEST_F(SceneTest, EveryFrameWithTheLedgerEqualsTheFrameDrawnInFull) {
             if (a.At(x, y) != before.At(x, y)) {
               ASSERT_TRUE(Covered(a.changed, x, y)) << x << "," << y;
             }
-        for (const ddraw::RECT& r : a.changed)
+        for (const display::RECT& r : a.changed)
           changedArea +=
               static_cast<std::uint64_t>(r.right - r.left) * static_cast<std::uint64_t>(r.bottom - r.top);
       }

@@ -7,7 +7,7 @@
 namespace scene::testing {
 namespace {
 
-using ddraw::memory::Control;
+using display::memory::Control;
 
 TEST(GadgetPlaces, EveryCombinationOfClockAndWeather) {
   struct Case {

@@ -26,7 +26,7 @@ class SceneFeeds : public SceneTest {
   bool PumpUntil(Done done) {
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (!done() && std::chrono::steady_clock::now() < until) {
-      vcl::Application().ProcessMessages();
+      forms::Application().ProcessMessages();
       Tick();
       std::this_thread::sleep_for(2ms);
     }
@@ -60,7 +60,7 @@ TEST_F(SceneFeeds, TheFirstPassFillsTheGadgetsAndExitSaverStopsTheWorker) {
   EXPECT_EQ(server.RequestCount(), 2);
   form->ExitSaver();
   EXPECT_EQ(form->Worker(), nullptr);
-  EXPECT_TRUE(PumpUntil([] { return vcl::TThread::WaitForThreads(0ms); }));
+  EXPECT_TRUE(PumpUntil([] { return forms::TThread::WaitForThreads(0ms); }));
 }
 
 TEST_F(SceneFeeds, AFailedRefreshLeavesTheStartValues) {
@@ -90,7 +90,7 @@ TEST_F(SceneFeeds, RefreshesWhileFramesDrawOnTheFrameThread) {
   form->Kss1->SetTimerEnabled(true);
   const auto until = std::chrono::steady_clock::now() + 20s;
   while (form->KGR1->GetRssLine() != "  ***  Headline  ***  " && std::chrono::steady_clock::now() < until) {
-    vcl::Application().ProcessMessages();
+    forms::Application().ProcessMessages();
     std::this_thread::sleep_for(2ms);
   }
   EXPECT_EQ(form->KGR1->GetRssLine(), "  ***  Headline  ***  ");

@@ -5,7 +5,7 @@
 namespace scene::testing {
 namespace {
 
-using ddraw::memory::Control;
+using display::memory::Control;
 
 struct Place {
   const char* asset;
@@ -83,7 +83,7 @@ TEST_F(SceneTest, EverySpriteStandsAtItsPlace) {
 }
 
 // A point of the bar panel that is pure black, where the background is not.
-std::pair<int, int> KeyedPoint(const vcl::TPicture& panel, const vcl::TPicture& background) {
+std::pair<int, int> KeyedPoint(const forms::TPicture& panel, const forms::TPicture& background) {
   for (int y = 0; y < 69; ++y)
     for (int x = 0; x < 1023; ++x)
       if (SceneTest::At(panel, x, y) == 0 && SceneTest::At(background, x, 698 + y) != 0) return {x, y};

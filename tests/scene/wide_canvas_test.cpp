@@ -12,7 +12,7 @@
 namespace scene::testing {
 namespace {
 
-using ddraw::memory::Control;
+using display::memory::Control;
 
 TEST(Canvas, TheWidthFollowsTheScreensShape) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -60,24 +60,25 @@ TEST(GadgetPlaces, TheFormulasTakeTheCanvasWidthAsTheScreenWidth) {
   }
 }
 
-vcl::TBitmap Numbered(std::int32_t w, std::int32_t h, std::uint32_t tag) {
+forms::TBitmap Numbered(std::int32_t w, std::int32_t h, std::uint32_t tag) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
   for (std::int32_t y = 0; y < h; ++y)
     for (std::int32_t x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = tag | ((x << 8) ^ y);
-  vcl::TBitmap b;
+  forms::TBitmap b;
   b.SetPixels(w, h, std::move(pixels));
   return b;
 }
 
-std::uint32_t PixelOf(const vcl::TBitmap& b, std::int32_t x, std::int32_t y) {
+std::uint32_t PixelOf(const forms::TBitmap& b, std::int32_t x, std::int32_t y) {
   return b.ScanLine(y)[x];
 }
 
 TEST(WideHearth, TheBackgroundIsTheHearthBetweenTheInnerPartsOfItsSideWalls) {
-  const vcl::TBitmap hearth = Numbered(1024, 768, 0x1000000), sides = Numbered(2 * kSideWall, 768, 0x2000000);
+  const forms::TBitmap hearth = Numbered(1024, 768, 0x1000000),
+                       sides = Numbered(2 * kSideWall, 768, 0x2000000);
   for (std::int32_t W : {1024, 1026, 1364, kWidestCanvas}) {
     SCOPED_TRACE(W);
-    const vcl::TBitmap wide = WideBackground(hearth, sides, W);
+    const forms::TBitmap wide = WideBackground(hearth, sides, W);
     ASSERT_EQ(wide.Width(), W);
     ASSERT_EQ(wide.Height(), 768);
     const std::int32_t s = HearthShift(W);
@@ -93,10 +94,10 @@ TEST(WideHearth, TheBackgroundIsTheHearthBetweenTheInnerPartsOfItsSideWalls) {
 }
 
 TEST(WideHearth, TheBarKeepsItsLeftPartAndItsWholeRightEnd) {
-  const vcl::TBitmap widest = Numbered(kWidestCanvas, 70, 0x3000000);
+  const forms::TBitmap widest = Numbered(kWidestCanvas, 70, 0x3000000);
   for (std::int32_t W : {1024, 1364, kWidestCanvas}) {
     SCOPED_TRACE(W);
-    const vcl::TBitmap bar = WidePanel(widest, W);
+    const forms::TBitmap bar = WidePanel(widest, W);
     ASSERT_EQ(bar.Width(), W);
     ASSERT_EQ(bar.Height(), 70);
     for (std::int32_t y : {0, 69})
@@ -108,21 +109,21 @@ TEST(WideHearth, TheBarKeepsItsLeftPartAndItsWholeRightEnd) {
 }
 
 TEST(WideHearth, PicturesOfOtherSizesAndCanvasesOutOfRangeAreRefused) {
-  const vcl::TBitmap hearth = Numbered(1024, 768, 0), sides = Numbered(2 * kSideWall, 768, 0);
-  const vcl::TBitmap widest = Numbered(kWidestCanvas, 70, 0);
-  EXPECT_THROW(WideBackground(Numbered(1023, 768, 0), sides, 1364), vcl::Exception);
-  EXPECT_THROW(WideBackground(hearth, Numbered(2 * kSideWall, 767, 0), 1364), vcl::Exception);
-  EXPECT_THROW(WideBackground(hearth, sides, 1022), vcl::Exception);
-  EXPECT_THROW(WideBackground(hearth, sides, kWidestCanvas + 2), vcl::Exception);
-  EXPECT_THROW(WideBackground(vcl::TBitmap(), sides, 1364), vcl::Exception);
-  EXPECT_THROW(WidePanel(Numbered(1024, 70, 0), 1364), vcl::Exception);
-  EXPECT_THROW(WidePanel(widest, kWidestCanvas + 2), vcl::Exception);
-  EXPECT_THROW(WidePanel(widest, kPanelEnd - 1), vcl::Exception);
+  const forms::TBitmap hearth = Numbered(1024, 768, 0), sides = Numbered(2 * kSideWall, 768, 0);
+  const forms::TBitmap widest = Numbered(kWidestCanvas, 70, 0);
+  EXPECT_THROW(WideBackground(Numbered(1023, 768, 0), sides, 1364), forms::Exception);
+  EXPECT_THROW(WideBackground(hearth, Numbered(2 * kSideWall, 767, 0), 1364), forms::Exception);
+  EXPECT_THROW(WideBackground(hearth, sides, 1022), forms::Exception);
+  EXPECT_THROW(WideBackground(hearth, sides, kWidestCanvas + 2), forms::Exception);
+  EXPECT_THROW(WideBackground(forms::TBitmap(), sides, 1364), forms::Exception);
+  EXPECT_THROW(WidePanel(Numbered(1024, 70, 0), 1364), forms::Exception);
+  EXPECT_THROW(WidePanel(widest, kWidestCanvas + 2), forms::Exception);
+  EXPECT_THROW(WidePanel(widest, kPanelEnd - 1), forms::Exception);
 }
 
 TEST(WideHearth, TheBuiltInPicturesHaveTheSizesTheCanvasNeeds) {
-  const vcl::TPicture sides = SceneTest::Decoded("KIM1Sides"),
-                      bar = SceneTest::Decoded("KIM2GadgetPanelWide");
+  const forms::TPicture sides = SceneTest::Decoded("KIM1Sides"),
+                        bar = SceneTest::Decoded("KIM2GadgetPanelWide");
   EXPECT_EQ(sides.Width(), 2 * kSideWall);
   EXPECT_EQ(sides.Height(), 768);
   EXPECT_EQ(bar.Width(), kWidestCanvas);

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-using namespace vcl;
+using namespace forms;
 
 namespace {
 std::string Bytes(const char* s, std::size_t n) {

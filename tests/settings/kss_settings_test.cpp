@@ -2,8 +2,8 @@
 #include <toml++/toml.h>
 
 #include "TempHive.h"
-#include "engine/Kss.h"
-#include "platform/registry/Registry.h"
+#include "engine/Engine.h"
+#include "platform/storage/Registry.h"
 #include "settings/Settings.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +53,7 @@ const Fields kStored{180, 90, "c", "GMXX0007", "http://example.org/feed.xml", 1,
 std::string RaisedBy(engine::TKss& kss) {
   try {
     kss.SetRegistry();
-  } catch (const vcl::Exception& e) {
+  } catch (const forms::Exception& e) {
     return e.Message();
   }
   return "(nothing raised)";
@@ -147,7 +147,7 @@ TEST_F(KssSettings, ReadErrorsPropagateAndKeepTheFieldsAfterThem) {
 
 TEST_F(KssSettings, TheErrorsAreTheRegistryLayersOwn) {
   WriteFile(ShowKeyFile(), "Brightness = 1\n");
-  EXPECT_THROW(kss.SetRegistry(), registry::ERegistryException);
+  EXPECT_THROW(kss.SetRegistry(), storage::ERegistryException);
 }
 
 TEST_F(KssSettings, ADamagedKeyIsKeptAndTheShowStartsAsOnAFirstRun) {
@@ -205,7 +205,7 @@ TEST_F(KssSettings, TheFourValueOperations) {
   EXPECT_EQ(text, "c");
   EXPECT_TRUE(kss.ReadAKey("Proxy", text));
   EXPECT_EQ(text, "");
-  EXPECT_THROW(kss.ReadRKey("Port", number), registry::ERegistryException);
+  EXPECT_THROW(kss.ReadRKey("Port", number), storage::ERegistryException);
   EXPECT_EQ(number, -7);
 
   // The settings store sees the same key under the same name.

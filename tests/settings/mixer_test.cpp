@@ -13,10 +13,10 @@
 
 #include "TempHive.h"
 #include "assets/Assets.h"
-#include "engine/Kss.h"
-#include "platform/ddraw/Backend.h"
-#include "platform/mm/MMSystem.h"
-#include "platform/vcl/Forms.h"
+#include "engine/Engine.h"
+#include "platform/display/Backend.h"
+#include "platform/forms/Forms.h"
+#include "platform/sound/Sound.h"
 #include "settings/Settings.h"
 
 TEST(MixerValue, LevelTimes65535ShiftedRightBy8In32Bits) {
@@ -66,11 +66,11 @@ class Volume : public TempHive {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
-    ddraw::UseBackend(ddraw::BackendKind::Memory);
+    display::UseBackend(display::BackendKind::Memory);
   }
   void TearDown() override {
-    mm::PlaySoundA(nullptr, mm::SND_PURGE);
-    mm::SetSoundVolume(65535);
+    sound::PlaySoundA(nullptr, sound::SND_PURGE);
+    sound::SetSoundVolume(65535);
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     TempHive::TearDown();
@@ -82,7 +82,7 @@ class Volume : public TempHive {
     settings::Values values;
     values.SoundVolume = level;
     EXPECT_TRUE(settings::Save(settings::KeyPath(settings::kBrandName, settings::kSSName), values));
-    vcl::TForm form(nullptr);
+    forms::TForm form(nullptr);
     auto* kss = new engine::TKss(&form);
     kss->SetBrandName(std::string(settings::kBrandName));
     kss->SetSSName(std::string(settings::kSSName));
@@ -91,12 +91,12 @@ class Volume : public TempHive {
     kss->SetColorDepth(32);
     kss->SetEnabled(true);
     std::filesystem::remove(out_);
-    EXPECT_TRUE(mm::PlaySoundA("SoundName", mm::SND_RESOURCE | mm::SND_LOOP | mm::SND_ASYNC));
+    EXPECT_TRUE(sound::PlaySoundA("SoundName", sound::SND_RESOURCE | sound::SND_LOOP | sound::SND_ASYNC));
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < deadline &&
            (!std::filesystem::exists(out_) || std::filesystem::file_size(out_) < 3 * want.size()))
       std::this_thread::sleep_for(5ms);
-    mm::PlaySoundA(nullptr, mm::SND_PURGE);
+    sound::PlaySoundA(nullptr, sound::SND_PURGE);
     kss->SetEnabled(false);
     auto written = ReadAll(out_);
     // The output starts with silence while the device opens: the sound begins where the first
@@ -137,7 +137,7 @@ TEST_F(Volume, TheSoundVolumeSettingScalesTheCrackleItself) {
   for (const Case& c : cases) {
     const auto want = Scaled(decoded, c.gain);
     const auto heard = PlayAt(c.level, want);
-    EXPECT_EQ(mm::SoundVolume(), c.gain) << c.level;
+    EXPECT_EQ(sound::SoundVolume(), c.gain) << c.level;
     ASSERT_GE(heard.size(), 2 * want.size()) << c.level;
     EXPECT_TRUE(std::equal(want.begin(), want.end(), heard.begin())) << c.level;
     EXPECT_TRUE(
@@ -147,7 +147,7 @@ TEST_F(Volume, TheSoundVolumeSettingScalesTheCrackleItself) {
   // Silent at 0 (and below it).
   for (std::int32_t level : {0, -5}) {
     PlayAt(level, Scaled(decoded, 65535));
-    EXPECT_EQ(mm::SoundVolume(), 0u) << level;
+    EXPECT_EQ(sound::SoundVolume(), 0u) << level;
     const auto all = ReadAll(out_);
     EXPECT_GT(all.size(), decoded.size());
     EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](unsigned char b) { return b == 0; })) << level;

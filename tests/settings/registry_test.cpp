@@ -1,4 +1,4 @@
-#include "platform/registry/Registry.h"
+#include "platform/storage/Registry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 #include "TempHive.h"
 
-using namespace registry;
+using namespace storage;
 namespace fs = std::filesystem;
 
 namespace {
@@ -306,9 +306,9 @@ TEST_F(Registry, AWriteThatCouldNotBeReadBackIsRefusedAndTheFileKept) {
     WriteFile(ShowKeyFile(), text);
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(kShowKey, true)) << odd;
-    EXPECT_THROW(reg.WriteInteger("SoundVolume", 50), registry::ERegistryException) << odd;
-    const registry::NamedValue value{"SoundVolume", 50};
-    const auto result = registry::WriteValues(kShowKey, {&value, 1});
+    EXPECT_THROW(reg.WriteInteger("SoundVolume", 50), storage::ERegistryException) << odd;
+    const storage::NamedValue value{"SoundVolume", 50};
+    const auto result = storage::WriteValues(kShowKey, {&value, 1});
     EXPECT_FALSE(result.written) << odd;
     EXPECT_THAT(result.reason, testing::HasSubstr("cannot be written back")) << odd;
     EXPECT_EQ(ReadFile(ShowKeyFile()), text) << odd;
@@ -518,8 +518,8 @@ TEST_F(Registry, ALinkedKeyFileIsWrittenThroughToItsTarget) {
       ASSERT_TRUE(reg.OpenKey(kShowKey, true)) << c.name;
       reg.WriteInteger("SoundVolume", 50);
     }
-    const registry::NamedValue value{"TDegree", std::string("c")};
-    EXPECT_TRUE(registry::WriteValues(kShowKey, {&value, 1}).written) << c.name;
+    const storage::NamedValue value{"TDegree", std::string("c")};
+    EXPECT_TRUE(storage::WriteValues(kShowKey, {&value, 1}).written) << c.name;
 
     EXPECT_TRUE(fs::is_symlink(ShowKeyFile())) << c.name;
     EXPECT_EQ(fs::read_symlink(ShowKeyFile()), leadsTo) << c.name;
@@ -565,9 +565,9 @@ TEST_F(Registry, ADamagedLinkedKeyFileIsKeptAsideBesideItsTarget) {
 TEST_F(Registry, ALinkLoopIsNotReplaced) {
   fs::create_directories(ShowKeyFile().parent_path());
   fs::create_symlink(ShowKeyFile().filename(), ShowKeyFile());
-  const registry::NamedValue value{"Brightness", 1};
+  const storage::NamedValue value{"Brightness", 1};
   testing::internal::CaptureStderr();
-  const auto result = registry::WriteValues(kShowKey, {&value, 1});
+  const auto result = storage::WriteValues(kShowKey, {&value, 1});
   testing::internal::GetCapturedStderr();
   EXPECT_FALSE(result.written);
   EXPECT_TRUE(fs::is_symlink(ShowKeyFile()));
@@ -577,11 +577,11 @@ TEST_F(Registry, ALinkLoopIsNotReplaced) {
 // Settings the next reader could not take (larger than a settings file may be) are never written:
 // that reader would set the whole key aside.
 TEST_F(Registry, SettingsTooLargeToReadBackAreNotWritten) {
-  const registry::NamedValue small{"Brightness", 100};
-  ASSERT_TRUE(registry::WriteValues(kShowKey, {&small, 1}).written);
+  const storage::NamedValue small{"Brightness", 100};
+  ASSERT_TRUE(storage::WriteValues(kShowKey, {&small, 1}).written);
   const std::string before = ReadFile(ShowKeyFile());
-  const registry::NamedValue huge{"RSS_Url", "http://example.org/" + std::string(1 << 20, 'a')};
-  const auto result = registry::WriteValues(kShowKey, {&huge, 1});
+  const storage::NamedValue huge{"RSS_Url", "http://example.org/" + std::string(1 << 20, 'a')};
+  const auto result = storage::WriteValues(kShowKey, {&huge, 1});
   EXPECT_FALSE(result.written);
   EXPECT_THAT(result.reason, testing::HasSubstr("more than the 1048576 a settings file may hold"));
   EXPECT_EQ(ReadFile(ShowKeyFile()), before);

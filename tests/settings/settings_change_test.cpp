@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "TempHive.h"
-#include "engine/Kss.h"
-#include "platform/registry/Registry.h"
+#include "engine/Engine.h"
+#include "platform/storage/Registry.h"
 #include "settings/Settings.h"
 
 namespace fs = std::filesystem;
@@ -173,7 +173,7 @@ TEST_F(SettingsChange, AFirstRunKeepsWhatAnotherProgramWroteMeanwhile) {
   ASSERT_TRUE(settings::Save(kKey, mine));
   // As the defaults of a first run that found no key an instant earlier.
   const auto defaults = settings::Named(settings::Values{});
-  EXPECT_TRUE(registry::WriteValues(kKey, defaults, registry::Existing::Keep).written);
+  EXPECT_TRUE(storage::WriteValues(kKey, defaults, storage::Existing::Keep).written);
   settings::Values read;
   ASSERT_TRUE(settings::Load(kKey, read));
   EXPECT_EQ(read.Brightness, 17);
@@ -181,9 +181,9 @@ TEST_F(SettingsChange, AFirstRunKeepsWhatAnotherProgramWroteMeanwhile) {
 }
 
 TEST_F(SettingsChange, ManyValuesAreWrittenAsOneChangeOrNotAtAll) {
-  const std::vector<registry::NamedValue> change{
+  const std::vector<storage::NamedValue> change{
       {"Brightness", 12}, {"TDegree", std::string("c")}, {"WeatherService", std::string("open-meteo")}};
-  const registry::WriteResult done = settings::WriteValues(kKey, change);
+  const storage::WriteResult done = settings::WriteValues(kKey, change);
   EXPECT_TRUE(done.written);
   EXPECT_EQ(done.file, ShowKeyFile().string());
   const auto table = toml::parse_file(ShowKeyFile().string());
@@ -198,7 +198,7 @@ TEST_F(SettingsChange, ManyValuesAreWrittenAsOneChangeOrNotAtAll) {
   fs::remove(lock);
   fs::create_directory(lock);
   testing::internal::CaptureStderr();
-  const registry::WriteResult refused = settings::WriteValues(kKey, settings::Named(settings::Values{}));
+  const storage::WriteResult refused = settings::WriteValues(kKey, settings::Named(settings::Values{}));
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(refused.written);
   EXPECT_NE(refused.reason.find("cannot be opened"), std::string::npos) << refused.reason;
@@ -219,7 +219,7 @@ TEST_F(SettingsChange, AMissingOrMistypedIntegerNamesTheFileAndTheWayToRewriteIt
     std::string raised;
     try {
       Start(kss);
-    } catch (const registry::ERegistryException& e) {
+    } catch (const storage::ERegistryException& e) {
       raised = e.Message();
     }
     const std::string said = testing::internal::GetCapturedStderr();

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "assets/Assets.h"
-#include "engine/Kss.h"
-#include "gadgets/KGC.h"
-#include "gadgets/KGW.h"
+#include "engine/Engine.h"
+#include "gadgets/Clock.h"
+#include "gadgets/Weather.h"
 #include "platform/locale/TimeFormat.h"
 #include "sprites/SpriteDisplay.h"
 #include "support/Child.h"
@@ -41,19 +41,19 @@ Shot Screenshot(Display* display) {
   return shot;
 }
 
-vcl::TPicture Decoded(const char* asset) {
-  vcl::TPicture picture;
+forms::TPicture Decoded(const char* asset) {
+  forms::TPicture picture;
   picture.LoadFromData(assets::Find(asset), asset);
   return picture;
 }
 
-std::uint32_t At(const vcl::TPicture& picture, int x, int y) {
-  const vcl::TPixels p = picture.Graphic()->Pixels();
+std::uint32_t At(const forms::TPicture& picture, int x, int y) {
+  const forms::TPixels p = picture.Graphic()->Pixels();
   return p.Data[static_cast<std::size_t>(y) * p.Pitch + x] & 0xFFFFFF;
 }
 
 // The flame frame a screenshot shows (the frame counter modulo 56), -1 when none matches.
-int FlameFrame(const Shot& shot, const vcl::TPicture& strip) {
+int FlameFrame(const Shot& shot, const forms::TPicture& strip) {
   for (int n = 0; n < 56; ++n) {
     bool same = true;
     for (int y = 0; y < 397 && same; y += 3)
@@ -114,7 +114,7 @@ struct Reference {
 
 // Whether the screenshot equals the reference where `box` (a gadget's picture at (x0, 698)) is
 // not key, for columns below `xEnd`.
-bool SameInBox(const Shot& shot, const sprites_test::Snapshot& ref, const vcl::TPicture& box, int x0,
+bool SameInBox(const Shot& shot, const sprites_test::Snapshot& ref, const forms::TPicture& box, int x0,
                int xEnd = 1023) {
   for (int y = 0; y < 69 && 698 + y < 767; ++y)
     for (int x = 0; x < box.Width() && x0 + x < xEnd; ++x)
@@ -139,7 +139,7 @@ class GadgetsShowTest : public ::testing::Test {
     dir_ = pattern;
     // The settings the show will read: every gadget on.
     ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    vcl::TComponent owner(nullptr);
+    forms::TComponent owner(nullptr);
     auto* kss = new engine::TKss(&owner);
     kss->SetBrandName("Korvane Software");
     kss->SetSSName("Sorvanta");
@@ -169,8 +169,8 @@ TEST_F(GadgetsShowTest, TheBarShowsTheTimeTheWeatherAndAMovingTicker) {
                            {"LC_ALL", "en_US.UTF-8"},
                            {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
   Reference reference;
-  const vcl::TPicture flames = Decoded("KMV2flame1");
-  const vcl::TPicture clockBox = Decoded("KGC1"), weatherBox = Decoded("KGW1");
+  const forms::TPicture flames = Decoded("KMV2flame1");
+  const forms::TPicture clockBox = Decoded("KGC1"), weatherBox = Decoded("KGW1");
   const sprites_test::Snapshot weather = reference.Weather();
 
   // The bar: the clock's time (with or without its colon, in whichever minute the screenshot
@@ -234,7 +234,7 @@ TEST_F(GadgetsShowTest, TheClockDrawsTheLocalesOwnText) {
                              {"LC_ALL", name},
                              {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
     Reference reference;
-    const vcl::TPicture clockBox = Decoded("KGC1");
+    const forms::TPicture clockBox = Decoded("KGC1");
     bool clockSeen = false;
     const auto end = Clock::now() + 60s;
     while (Clock::now() < end && show.Running() && !clockSeen) {
@@ -284,7 +284,7 @@ TEST_F(OpenMeteoShowTest, TheWeatherGadgetShowsTheMappedIconsAndTemperatures) {
   reference.weather->SetTomorrowLow("-3");
   reference.weather->SetTomorrowHi("31");
   const sprites_test::Snapshot weather = reference.Weather();
-  const vcl::TPicture weatherBox = Decoded("KGW1");
+  const forms::TPicture weatherBox = Decoded("KGW1");
 
   bool seen = false;
   const auto end = Clock::now() + 30s;

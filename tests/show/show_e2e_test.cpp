@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "assets/Assets.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/forms/Graphics.h"
 #include "support/Child.h"
 #include "support/FlameAreas.h"
 #include "support/XServer.h"
@@ -68,9 +68,9 @@ class ShowTest : public ::testing::Test {
     const fs::path opener = dir_ / "bin" / "xdg-open";
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (dir_ / "opened").string() << "'\n";
     fs::permissions(opener, fs::perms::owner_all);
-    vcl::TPicture background;
+    forms::TPicture background;
     background.LoadFromData(assets::Find("KIM1"), "KIM1");
-    const vcl::TPixels p = background.Graphic()->Pixels();
+    const forms::TPixels p = background.Graphic()->Pixels();
     for (int y = 0; y < 768; ++y)
       for (int x = 0; x < 1024; ++x) background_.push_back(p.Data[y * p.Pitch + x] & 0xFFFFFF);
   }

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "assets/Assets.h"
-#include "engine/Kss.h"
+#include "engine/Engine.h"
+#include "platform/forms/Graphics.h"
 #include "platform/sdl/Scaler.h"
-#include "platform/vcl/Graphics.h"
 #include "scene/Canvas.h"
 #include "scene/WideHearth.h"
 #include "support/Child.h"
@@ -55,15 +55,15 @@ Picture Screenshot(Display* display, int w, int h) {
   return shot;
 }
 
-vcl::TPicture Decoded(const char* asset) {
-  vcl::TPicture picture;
+forms::TPicture Decoded(const char* asset) {
+  forms::TPicture picture;
   picture.LoadFromData(assets::Find(asset), asset);
   return picture;
 }
 
 // Draws `graphic` at (x0, y0); keyed: its black pixels are left out.
-void Put(Picture& canvas, const vcl::TGraphic& graphic, int x0, int y0, bool keyed) {
-  const vcl::TPixels p = graphic.Pixels();
+void Put(Picture& canvas, const forms::TGraphic& graphic, int x0, int y0, bool keyed) {
+  const forms::TPixels p = graphic.Pixels();
   for (int y = 0; y < p.Height; ++y)
     for (int x = 0; x < p.Width; ++x) {
       const std::uint32_t v = p.Data[static_cast<std::size_t>(y) * p.Pitch + x] & 0xFFFFFF;
@@ -87,9 +87,9 @@ struct Expected {
 Expected MakeExpected(int W) {
   Expected e;
   const int s = scene::HearthShift(W);
-  const vcl::TBitmap wall =
+  const forms::TBitmap wall =
       scene::WideBackground(*Decoded("KIM1").Graphic(), *Decoded("KIM1Sides").Graphic(), W);
-  const vcl::TBitmap bar = scene::WidePanel(*Decoded("KIM2GadgetPanelWide").Graphic(), W);
+  const forms::TBitmap bar = scene::WidePanel(*Decoded("KIM2GadgetPanelWide").Graphic(), W);
   e.canvas = Picture{W, 768, std::vector<std::uint32_t>(static_cast<std::size_t>(W) * 768)};
   Put(e.canvas, wall, 0, 0, false);
   Put(e.canvas, bar, 0, 698, true);  // ShowBlack 0: the bar's black lets the wall through
@@ -126,7 +126,7 @@ int Diff(std::uint32_t a, std::uint32_t b) {
 
 // The share of the screen pixels over the canvas rectangle r (leaving out what moves) that agree
 // with the expected canvas scaled to the screen; -1 when r covers none.
-double Agreement(const Picture& shot, const Picture& scaled, const Expected& e, const ddraw::RECT& view,
+double Agreement(const Picture& shot, const Picture& scaled, const Expected& e, const display::RECT& view,
                  const Rect& r, int slack = 0, int tolerance = 12) {
   long compared = 0, agreeing = 0;
   const int vw = view.right - view.left, vh = view.bottom - view.top;
@@ -170,7 +170,7 @@ class WithSettings : public Base {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    vcl::TComponent owner(nullptr);
+    forms::TComponent owner(nullptr);
     auto* kss = new engine::TKss(&owner);
     kss->SetBrandName("Korvane Software");
     kss->SetSSName("Sorvanta");
@@ -206,7 +206,7 @@ TEST_P(WideShowTest, TheCanvasFillsTheScreenWithTheHearthCentredAndTheGadgetsAtT
   const Expected e = MakeExpected(W);
   sdl::Scaler scaler;
   ASSERT_TRUE(scaler.Resize(W, 768, sw, sh));
-  const ddraw::RECT view = scaler.Viewport();
+  const display::RECT view = scaler.Viewport();
   Picture scaled{sw, sh, std::vector<std::uint32_t>(static_cast<std::size_t>(sw) * sh, 0)};
   scaler.Scale(e.canvas.px.data(), scaled.px.data(), sw, view, nullptr);
 
@@ -334,7 +334,7 @@ TEST_F(MonitorsShowTest, EveryMonitorShowsThePictureInItsOwnShape) {
   ASSERT_GT(gadgetPixels, 10000);
 
   testsupport::Child show = Show(x.Name());
-  const ddraw::RECT whole{0, 0, 1024, 768}, wholeWide{0, 0, W, 768};
+  const display::RECT whole{0, 0, 1024, 768}, wholeWide{0, 0, W, 768};
   Picture left, right;
   double leftAgrees = 0, rightAgrees = 0;
   for (const auto end = Clock::now() + 60s; Clock::now() < end && show.Running();) {
@@ -386,7 +386,7 @@ TEST_F(MonitorsShowTest, ScaledMonitorsAreFilledInTheirOwnShapes) {
   const Expected expected[2] = {Narrowed(wide, narrow), wide};
   // Each monitor's expected picture, scaled to it as a picture of its shape is scaled.
   Picture scaled[2];
-  ddraw::RECT views[2];
+  display::RECT views[2];
   for (int i = 0; i < 2; ++i) {
     const SDL_Rect& m = monitors[i];
     sdl::Scaler scaler;

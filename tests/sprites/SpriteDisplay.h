@@ -7,27 +7,27 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Kss.h"
-#include "platform/ddraw/Backend.h"
-#include "platform/ddraw/DDraw.h"
-#include "platform/ddraw/Memory.h"
-#include "platform/vcl/Graphics.h"
+#include "engine/Engine.h"
+#include "platform/display/Backend.h"
+#include "platform/display/DDraw.h"
+#include "platform/display/Memory.h"
+#include "platform/forms/Graphics.h"
 
 namespace sprites_test {
 
-using namespace ddraw;
-namespace mem = ddraw::memory;
+using namespace display;
+namespace mem = display::memory;
 
 // A distinct, never-black value for every pixel of pictures up to 1024 × 1024.
 constexpr std::uint32_t Pat(std::int32_t x, std::int32_t y) {
   return 0x400000u + static_cast<std::uint32_t>(x) * 1024u + static_cast<std::uint32_t>(y);
 }
 
-inline vcl::TBitmap PatternBitmap(std::int32_t width, std::int32_t height) {
+inline forms::TBitmap PatternBitmap(std::int32_t width, std::int32_t height) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   for (std::int32_t y = 0; y < height; ++y)
     for (std::int32_t x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = Pat(x, y);
-  vcl::TBitmap bitmap;
+  forms::TBitmap bitmap;
   bitmap.SetPixels(width, height, std::move(pixels));
   return bitmap;
 }
@@ -126,7 +126,7 @@ class SpriteDisplay {
   void RestorePrimary() { ASSERT_EQ(prim->Restore(), DD_OK); }
   int NewSurfaces() const { return mem::Control().LiveSurfaces() - baseSurfaces; }
 
-  vcl::TComponent owner{nullptr};
+  forms::TComponent owner{nullptr};
   engine::TKss* engine = nullptr;
   IDirectDraw* dd = nullptr;
   IDirectDrawSurface* prim = nullptr;

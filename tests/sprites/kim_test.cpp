@@ -1,14 +1,13 @@
 // The still-image sprite on the in-memory display: the pixels its blits leave on the back surface.
-#include "sprites/KIM.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "SpriteDisplay.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/forms/SysUtils.h"
 #include "sprites/Cut.h"
+#include "sprites/StillSprite.h"
 
 namespace sprites_test {
 namespace {
@@ -19,7 +18,7 @@ using sprites::TKIM;
 TKIM* Sprite(SpriteDisplay& d, std::int32_t w, std::int32_t h, std::int32_t x, std::int32_t y,
              bool stretching = false) {
   TKIM* s = d.Make<TKIM>();
-  vcl::TBitmap picture = PatternBitmap(w, h);
+  forms::TBitmap picture = PatternBitmap(w, h);
   s->Picture()->SetGraphic(&picture);
   s->SetStretching(stretching);
   s->SetShowX(x);
@@ -195,7 +194,7 @@ TEST(KimTransparency, BlackIsTransparentAndNearlyBlackIsDrawn) {
   SpriteDisplay d;
   TKIM* s = d.Make<TKIM>();
   std::vector<std::uint32_t> px = {0x000000, 0x000001, 0x010000, 0xFFFFFF};
-  vcl::TBitmap picture;
+  forms::TBitmap picture;
   picture.SetPixels(4, 1, px);
   s->Picture()->SetGraphic(&picture);
   s->SetShowX(10);
@@ -251,7 +250,7 @@ TEST(KimTransparency, RefusedKeyDropsTheSurfaceForEveryLaterFrame) {
 TEST(KimLost, LostPrimaryDrawsNothingUntilRestoredWithTheSamePictureAndKey) {
   SpriteDisplay d;
   TKIM* s = d.Make<TKIM>();
-  vcl::TBitmap picture = PatternBitmap(64, 32);
+  forms::TBitmap picture = PatternBitmap(64, 32);
   for (std::int32_t x = 0; x < 64; ++x) picture.ScanLine(5)[x] = 0;  // one transparent row
   s->Picture()->SetGraphic(&picture);
   s->SetShowX(100);
@@ -286,15 +285,15 @@ TEST(KimLost, LostPrimaryDrawsNothingUntilRestoredWithTheSamePictureAndKey) {
 // A sprite that can read its picture again lets it go once the surface is filled and reads it
 // for a refill; one whose picture cannot be read again is refilled black, with the reason.
 TEST(KimLost, APictureLetGoIsReadAgainForTheRefill) {
-  const vcl::TBitmap picture = PatternBitmap(64, 32);
+  const forms::TBitmap picture = PatternBitmap(64, 32);
   for (const bool readable : {true, false}) {
     SCOPED_TRACE(readable ? "readable" : "unreadable");
     SpriteDisplay d;
     TKIM* s = d.Make<TKIM>();
     int reads = 0;
-    s->SetPictureReader([&](vcl::TPicture& p) {
+    s->SetPictureReader([&](forms::TPicture& p) {
       ++reads;
-      if (!readable) throw vcl::Exception("Cannot read picture 'KIM1': out of memory");
+      if (!readable) throw forms::Exception("Cannot read picture 'KIM1': out of memory");
       p.SetGraphic(&picture);
     });
     s->Picture()->SetGraphic(&picture);
@@ -364,7 +363,7 @@ TEST(KimBlit, ErrorCodesAreNamedAfterTheHash) {
   TKIM* s = Sprite(d, 10, 10, 5, 5);
   TKIM* sender = nullptr;
   int raised = 0;
-  s->OnError = [&](vcl::TObject* who) {
+  s->OnError = [&](forms::TObject* who) {
     sender = dynamic_cast<TKIM*>(who);
     ++raised;
   };
@@ -407,7 +406,7 @@ TEST(KimSetup, MissingEngineObjectsAreReportedInOrder) {
     d.engine->FDDBACK = r.back ? d.back : nullptr;
     d.engine->FDDPRIM = r.prim ? d.prim : nullptr;
     TKIM* s = d.Make<TKIM>();
-    vcl::TBitmap picture = PatternBitmap(8, 8);
+    forms::TBitmap picture = PatternBitmap(8, 8);
     s->Picture()->SetGraphic(&picture);
     s->CreateDXImage();
     EXPECT_EQ(s->ErrorResult(), r.text);
@@ -427,7 +426,7 @@ TEST(KimSetup, RefusedSurfaceOrDeviceContextLeavesNoSurface) {
   } rows[] = {{mem::Op::CreateOffscreen, "eCreateSurfaceKIM"}, {mem::Op::GetDC, "eFpSurface->GetDC (KIM)"}};
   for (const Row& r : rows) {
     TKIM* s = d.Make<TKIM>();
-    vcl::TBitmap picture = PatternBitmap(8, 8);
+    forms::TBitmap picture = PatternBitmap(8, 8);
     s->Picture()->SetGraphic(&picture);
     mem::Control().Fail(r.op, {DDERR_GENERIC, 1, 0, mem::kOffscreen});
     s->CreateDXImage();
@@ -458,7 +457,7 @@ TEST(KimSetup, EmptyOrHugeSizesAreRefusedBeforeTheDisplayIsAsked) {
 TEST(KimSetup, WithoutAParentEngineNothingCrashes) {
   SpriteDisplay d;
   auto* s = new TKIM(&d.owner);  // never parented to the engine
-  vcl::TBitmap picture = PatternBitmap(8, 8);
+  forms::TBitmap picture = PatternBitmap(8, 8);
   s->Picture()->SetGraphic(&picture);
   s->SetOriginalWidth(8);
   EXPECT_EQ(s->ErrorResult(), "FDD==NULL");
@@ -492,7 +491,7 @@ TEST(KimSetup, ClassNames) {
   SpriteDisplay d;
   TKIM* s = d.Make<TKIM>();
   EXPECT_STREQ(s->ClassName(), "TKIM");
-  EXPECT_NE(dynamic_cast<vcl::TImage*>(s), nullptr);
+  EXPECT_NE(dynamic_cast<forms::TImage*>(s), nullptr);
   EXPECT_EQ(s->StretchWidth(), 100);
   EXPECT_EQ(s->OriginalHeight(), 100);
   EXPECT_FALSE(s->Transparency());

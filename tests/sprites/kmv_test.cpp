@@ -1,14 +1,13 @@
 // The film-strip sprite on the in-memory display: frames cut from strips, their keys, restores.
-#include "sprites/KMV.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "SpriteDisplay.h"
-#include "pictures/Encoders.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/forms/SysUtils.h"
+#include "platform/pictures/Encoders.h"
+#include "sprites/FilmSprite.h"
 
 namespace sprites_test {
 namespace {
@@ -20,17 +19,17 @@ constexpr std::uint32_t StripPat(std::int32_t x, std::int32_t y) {
   return 0x010000u + static_cast<std::uint32_t>(y) * 64u + static_cast<std::uint32_t>(x);
 }
 
-vcl::TBitmap StripBitmap(std::int32_t width, std::int32_t height) {
+forms::TBitmap StripBitmap(std::int32_t width, std::int32_t height) {
   std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
   for (std::int32_t y = 0; y < height; ++y)
     for (std::int32_t x = 0; x < width; ++x) px[static_cast<std::size_t>(y) * width + x] = StripPat(x, y);
-  vcl::TBitmap b;
+  forms::TBitmap b;
   b.SetPixels(width, height, std::move(px));
   return b;
 }
 
 // Set up as the scene's InitMovie does it, for a bitmap strip.
-TKMV* Movie(SpriteDisplay& d, const vcl::TGraphic& strip, std::int32_t frameHeight, std::int32_t x = 0,
+TKMV* Movie(SpriteDisplay& d, const forms::TGraphic& strip, std::int32_t frameHeight, std::int32_t x = 0,
             std::int32_t y = 0, bool stretching = false) {
   TKMV* m = d.Make<TKMV>();
   m->Picture()->SetGraphic(&strip);
@@ -38,8 +37,8 @@ TKMV* Movie(SpriteDisplay& d, const vcl::TGraphic& strip, std::int32_t frameHeig
   m->SetShowX(x);
   m->SetShowY(y);
   m->SetYOffsetFrame(frameHeight);
-  if (auto* jpeg = dynamic_cast<const vcl::TJPEGImage*>(m->Picture()->Graphic())) {
-    vcl::TJPEGImage decoded;
+  if (auto* jpeg = dynamic_cast<const forms::TJPEGImage*>(m->Picture()->Graphic())) {
+    forms::TJPEGImage decoded;
     decoded.Assign(*jpeg);
     decoded.DIBNeeded();
     m->SetFDibBitmap(&decoded.Bitmap());
@@ -58,11 +57,11 @@ Snapshot DrawFrame(SpriteDisplay& d, TKMV* m, std::int32_t n) {
 
 // True when the back surface shows rows [row0, row0 + h) of `strip` (w wide) at (x, y) and is
 // cleared everywhere else.
-::testing::AssertionResult Shows(SpriteDisplay& d, const Snapshot& got, const vcl::TGraphic& strip,
+::testing::AssertionResult Shows(SpriteDisplay& d, const Snapshot& got, const forms::TGraphic& strip,
                                  std::int32_t row0, std::int32_t w, std::int32_t h, std::int32_t x,
                                  std::int32_t y) {
   Snapshot want = d.Cleared();
-  const vcl::TPixels p = strip.Pixels();
+  const forms::TPixels p = strip.Pixels();
   for (std::int32_t r = 0; r < h; ++r)
     for (std::int32_t c = 0; c < w; ++c)
       want.At(x + c, y + r) = p.Data[static_cast<std::size_t>(row0 + r) * p.Pitch + c];
@@ -76,7 +75,7 @@ Snapshot DrawFrame(SpriteDisplay& d, TKMV* m, std::int32_t n) {
 }
 
 TEST(KmvStrip, FramesAreTheStripsBandsAndLeftoverRowsAreNeverShown) {
-  const vcl::TBitmap strip = StripBitmap(52, 2548);
+  const forms::TBitmap strip = StripBitmap(52, 2548);
   struct Row {
     std::int32_t frameHeight, count;
   } rows[] = {{52, 49}, {50, 50}};
@@ -119,7 +118,7 @@ TEST(KmvStrip, AtMost200Frames) {
   } rows[] = {{800, 200, ""}, {803, 200, ""}, {804, 0, "TOO match sprites"}};
   for (const Row& r : rows) {
     SpriteDisplay d;
-    const vcl::TBitmap strip = StripBitmap(4, r.height);
+    const forms::TBitmap strip = StripBitmap(4, r.height);
     TKMV* m = Movie(d, strip, 4);
     EXPECT_EQ(m->ErrorResult(), r.error) << r.height;
     EXPECT_EQ(m->CountFrame(), r.count);
@@ -133,7 +132,7 @@ TEST(KmvStrip, AtMost200Frames) {
 TEST(KmvStrip, UndefinedFrameHeight) {
   for (std::int32_t height : {0, -52}) {
     SpriteDisplay d;
-    const vcl::TBitmap strip = StripBitmap(8, 64);
+    const forms::TBitmap strip = StripBitmap(8, 64);
     TKMV* m = Movie(d, strip, height);
     EXPECT_EQ(m->ErrorResult(), "Not defined OriginalHeight") << height;
     EXPECT_EQ(m->CountFrame(), 0);
@@ -143,7 +142,7 @@ TEST(KmvStrip, UndefinedFrameHeight) {
 
 TEST(KmvStrip, MissingEngineObjects) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(8, 64);
+  const forms::TBitmap strip = StripBitmap(8, 64);
   struct Row {
     bool dd, back, prim;
     const char* text;
@@ -192,19 +191,19 @@ TEST(KmvJpeg, StripWithoutItsDecodedBitmapMakesNoSurfaces) {
 
 TEST(KmvJpeg, FramesComeFromTheDecodedBitmapAndAreTheSameAfterARestore) {
   SpriteDisplay d;
-  vcl::TPicture picture;
+  forms::TPicture picture;
   picture.LoadFromData(pictures_test::EncodeJpeg(32, 160, Flame), "KMV2flame1");
   TKMV* m = Movie(d, *picture.Graphic(), 16, 300, 400);
   EXPECT_EQ(m->ErrorResult(), "");
   ASSERT_EQ(m->CountFrame(), 10);
   EXPECT_TRUE(m->DibLoaded());
-  const vcl::TBitmap& dib = *m->DibBitmap();
+  const forms::TBitmap& dib = *m->DibBitmap();
   std::vector<Snapshot> before;
   for (std::int32_t n = 0; n < 10; ++n) {
     before.push_back(DrawFrame(d, m, n));
     EXPECT_TRUE(Shows(d, before.back(), dib, n * 16, 32, 16, 300, 400)) << n;
   }
-  const vcl::TPixels held = m->Picture()->Graphic()->Pixels();
+  const forms::TPixels held = m->Picture()->Graphic()->Pixels();
   const std::vector<std::uint32_t> heldCopy(held.Data,
                                             held.Data + static_cast<std::size_t>(held.Pitch) * held.Height);
 
@@ -217,7 +216,7 @@ TEST(KmvJpeg, FramesComeFromTheDecodedBitmapAndAreTheSameAfterARestore) {
   m->RestoreSurfaces();
   EXPECT_EQ(m->ErrorResult(), "");
   for (std::int32_t n = 0; n < 10; ++n) EXPECT_TRUE(DrawFrame(d, m, n).pixels == before[n].pixels) << n;
-  const vcl::TPixels after = m->Picture()->Graphic()->Pixels();
+  const forms::TPixels after = m->Picture()->Graphic()->Pixels();
   EXPECT_TRUE(std::equal(heldCopy.begin(), heldCopy.end(), after.Data));
 }
 
@@ -227,26 +226,26 @@ TEST(KmvJpeg, FramesComeFromTheDecodedBitmapAndAreTheSameAfterARestore) {
 // more for each refill after a loss, with the same frames as before; a bitmap and a JPEG strip.
 TEST(KmvPicture, IsLetGoOnceCutAndReadAgainForEachRefill) {
   const pictures_test::Bytes jpeg = pictures_test::EncodeJpeg(32, 160, Flame);
-  const vcl::TBitmap bitmap = StripBitmap(32, 160);
+  const forms::TBitmap bitmap = StripBitmap(32, 160);
   for (const bool isJpeg : {false, true}) {
     SCOPED_TRACE(isJpeg ? "JPEG strip" : "bitmap strip");
     SpriteDisplay d;
     int reads = 0;
-    const auto read = [&](vcl::TPicture& picture) {
+    const auto read = [&](forms::TPicture& picture) {
       ++reads;
       if (isJpeg)
         picture.LoadFromData(jpeg, "KMV2flame1");
       else
         picture.SetGraphic(&bitmap);
     };
-    vcl::TPicture strip;
+    forms::TPicture strip;
     read(strip);
     reads = 0;
     TKMV* m = d.Make<TKMV>();
     m->SetPictureReader(read);
     m->Picture()->SetGraphic(strip.Graphic());
     m->SetYOffsetFrame(16);
-    if (isJpeg) m->SetFDibBitmap(&static_cast<const vcl::TJPEGImage*>(strip.Graphic())->Bitmap());
+    if (isJpeg) m->SetFDibBitmap(&static_cast<const forms::TJPEGImage*>(strip.Graphic())->Bitmap());
     m->CreateDXMovie();
     ASSERT_EQ(m->ErrorResult(), "");
     ASSERT_EQ(m->CountFrame(), 10);
@@ -256,9 +255,10 @@ TEST(KmvPicture, IsLetGoOnceCutAndReadAgainForEachRefill) {
     EXPECT_EQ(m->PictureWidth(), 32);
     EXPECT_EQ(m->PictureHeight(), 160);
     EXPECT_EQ(reads, 0);
-    const vcl::TGraphic& shown = isJpeg ? static_cast<const vcl::TGraphic&>(
-                                              static_cast<const vcl::TJPEGImage*>(strip.Graphic())->Bitmap())
-                                        : bitmap;
+    const forms::TGraphic& shown = isJpeg
+                                       ? static_cast<const forms::TGraphic&>(
+                                             static_cast<const forms::TJPEGImage*>(strip.Graphic())->Bitmap())
+                                       : bitmap;
     for (int loss = 1; loss <= 2; ++loss) {
       mem::Control().LoseDisplay();
       d.RestorePrimary();
@@ -280,7 +280,7 @@ TEST(KmvPicture, IsLetGoOnceCutAndReadAgainForEachRefill) {
 
 TEST(KmvPicture, WithoutAReaderThePictureStays) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(8, 40);
+  const forms::TBitmap strip = StripBitmap(8, 40);
   TKMV* m = Movie(d, strip, 8);
   EXPECT_FALSE(m->PictureLetGo());
   ASSERT_NE(m->Picture()->Graphic(), nullptr);
@@ -289,10 +289,10 @@ TEST(KmvPicture, WithoutAReaderThePictureStays) {
 
 TEST(KmvPicture, AStripThatCannotBeReadAgainRefillsBlackAndSaysWhy) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(8, 40);
+  const forms::TBitmap strip = StripBitmap(8, 40);
   TKMV* m = d.Make<TKMV>();
   m->SetPictureReader(
-      [](vcl::TPicture&) { throw vcl::Exception("Cannot read picture 'KMV2flame1': out of memory"); });
+      [](forms::TPicture&) { throw forms::Exception("Cannot read picture 'KMV2flame1': out of memory"); });
   m->Picture()->SetGraphic(&strip);
   m->SetYOffsetFrame(8);
   m->CreateDXMovie();
@@ -313,7 +313,7 @@ TEST(KmvPicture, AStripThatCannotBeReadAgainRefillsBlackAndSaysWhy) {
 
 TEST(KmvStretching, At1024x768FramesAreDrawnOneToOne) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(52, 520);
+  const forms::TBitmap strip = StripBitmap(52, 520);
   TKMV* m = Movie(d, strip, 52, 418, 252, true);
   EXPECT_EQ(m->StretchWidth(), 52);
   EXPECT_EQ(m->StretchHeight(), 52);
@@ -324,7 +324,7 @@ TEST(KmvStretching, At1024x768FramesAreDrawnOneToOne) {
 
 TEST(KmvStretching, At800x600FramesAreScaledAndPlaced) {
   SpriteDisplay d(800, 600);
-  const vcl::TBitmap strip = StripBitmap(52, 520);
+  const forms::TBitmap strip = StripBitmap(52, 520);
   TKMV* m = Movie(d, strip, 52, 512, 384, true);
   EXPECT_EQ(m->GetShowX(), 400);
   EXPECT_EQ(m->GetShowY(), 300);
@@ -349,12 +349,12 @@ TEST(KmvTransparency, EachFramesTopLeftPixelIsItsKey) {
   px[4 * 4 + 0] = grey;
   px[4 * 4 + 1] = 0x000000;
   px[4 * 4 + 2] = grey;
-  vcl::TBitmap strip;
+  forms::TBitmap strip;
   strip.SetPixels(4, 8, px);
   SpriteDisplay d;
   TKMV* m = Movie(d, strip, 4, 10, 10);
-  EXPECT_EQ(m->DDColorMatch(m->Surface(0), gdi::CLR_INVALID), 0u);
-  EXPECT_EQ(m->DDColorMatch(m->Surface(1), gdi::CLR_INVALID), grey);
+  EXPECT_EQ(m->DDColorMatch(m->Surface(0), text::CLR_INVALID), 0u);
+  EXPECT_EQ(m->DDColorMatch(m->Surface(1), text::CLR_INVALID), grey);
   m->SetTransparency(true);
   EXPECT_TRUE(m->Transparency());
   EXPECT_EQ(m->ErrorResult(), "");
@@ -376,12 +376,12 @@ TEST(KmvTransparency, EachFramesTopLeftPixelIsItsKey) {
 
 TEST(KmvTransparency, ColourMatchOfAGivenColourLeavesTheSurfaceAsItWas) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(4, 8);
+  const forms::TBitmap strip = StripBitmap(4, 8);
   TKMV* m = Movie(d, strip, 4);
-  EXPECT_EQ(m->DDColorMatch(m->Surface(1), gdi::RGB(0x12, 0x34, 0x56)), 0x123456u);
+  EXPECT_EQ(m->DDColorMatch(m->Surface(1), text::RGB(0x12, 0x34, 0x56)), 0x123456u);
   EXPECT_EQ(Read(m->Surface(1)).At(0, 0), StripPat(0, 4));
   mem::Control().Fail(mem::Op::Lock, {DDERR_GENERIC, 1, 0, mem::kOffscreen});
-  EXPECT_EQ(m->DDColorMatch(m->Surface(1), gdi::CLR_INVALID), 0xFFFFFFFFu);
+  EXPECT_EQ(m->DDColorMatch(m->Surface(1), text::CLR_INVALID), 0xFFFFFFFFu);
 }
 
 TEST(KmvTransparency, WithoutFramesNothingHappens) {
@@ -396,7 +396,7 @@ TEST(KmvTransparency, WithoutFramesNothingHappens) {
 
 TEST(KmvTransparency, RefusedKeyLosesOnlyThatFrame) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(6, 18);
+  const forms::TBitmap strip = StripBitmap(6, 18);
   TKMV* m = Movie(d, strip, 6, 20, 20);
   ASSERT_EQ(m->CountFrame(), 3);
   mem::Control().Fail(mem::Op::SetColorKey, {DDERR_GENERIC, 1, 1, mem::kOffscreen});
@@ -421,7 +421,7 @@ TEST(KmvTransparency, RefusedKeyLosesOnlyThatFrame) {
 
 TEST(KmvFrames, OutOfRangeOrEmptyFramesDrawNothingAndAreReportedAsRefusedBlits) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(8, 40);
+  const forms::TBitmap strip = StripBitmap(8, 40);
   TKMV* m = Movie(d, strip, 8, 5, 5);
   ASSERT_EQ(m->CountFrame(), 5);
   const int blits = mem::Control().Calls(mem::Op::BltFast);
@@ -446,7 +446,7 @@ TEST(KmvFrames, AFailedFrameLeavesOnlyItselfEmpty) {
               {mem::Op::GetDC, "Error FpSurface->GetDC (MOV)"}};
   for (const Row& r : rows) {
     SpriteDisplay d;
-    const vcl::TBitmap strip = StripBitmap(8, 40);
+    const forms::TBitmap strip = StripBitmap(8, 40);
     mem::Control().Fail(r.op, {DDERR_GENERIC, 1, 2, mem::kOffscreen});
     TKMV* m = Movie(d, strip, 8, 5, 5);
     EXPECT_EQ(m->ErrorResult(), r.text);
@@ -460,7 +460,7 @@ TEST(KmvFrames, AFailedFrameLeavesOnlyItselfEmpty) {
 
 TEST(KmvFrames, CutOnBothSidesWhenWiderThanTheScreen) {
   SpriteDisplay d(40, 30);
-  const vcl::TBitmap strip = StripBitmap(60, 20);
+  const forms::TBitmap strip = StripBitmap(60, 20);
   TKMV* m = Movie(d, strip, 10, -5, 25);
   const Snapshot got = DrawFrame(d, m, 1);
   Snapshot want = d.Cleared();
@@ -474,7 +474,7 @@ TEST(KmvFrames, CutOnBothSidesWhenWiderThanTheScreen) {
 
 TEST(KmvBlit, MessagesNameTheCode) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(8, 16);
+  const forms::TBitmap strip = StripBitmap(8, 16);
   TKMV* m = Movie(d, strip, 8);
   struct Row {
     HRESULT code;
@@ -492,7 +492,7 @@ TEST(KmvBlit, MessagesNameTheCode) {
 
 TEST(KmvRestore, StopsAtTheFirstRefusedRestore) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(8, 40);
+  const forms::TBitmap strip = StripBitmap(8, 40);
   TKMV* m = Movie(d, strip, 8);
   mem::Control().LoseDisplay();
   d.RestorePrimary();
@@ -508,7 +508,7 @@ TEST(KmvRestore, StopsAtTheFirstRefusedRestore) {
 
 TEST(KmvRestore, ADeviceContextFailureEmptiesThatFrameAndGoesOn) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(8, 40);
+  const forms::TBitmap strip = StripBitmap(8, 40);
   TKMV* m = Movie(d, strip, 8);
   mem::Control().LoseDisplay();
   d.RestorePrimary();
@@ -525,7 +525,7 @@ TEST(KmvRestore, ADeviceContextFailureEmptiesThatFrameAndGoesOn) {
 
 TEST(KmvClose, ReleasesEveryFrameAndKeepsTheCount) {
   SpriteDisplay d;
-  const vcl::TBitmap strip = StripBitmap(8, 40);
+  const forms::TBitmap strip = StripBitmap(8, 40);
   TKMV* m = Movie(d, strip, 8);
   m->CreateDXMovie();  // cut again: the first frames are not leaked
   EXPECT_EQ(d.NewSurfaces(), 5);
@@ -551,7 +551,7 @@ TEST(KmvProperties, DefaultsAndTheDecodedBitmapCopy) {
   EXPECT_TRUE(m->DibBitmap()->Empty());
   m->SetFDibBitmap(nullptr);
   EXPECT_FALSE(m->DibLoaded());
-  vcl::TBitmap b = StripBitmap(3, 3);
+  forms::TBitmap b = StripBitmap(3, 3);
   m->SetFDibBitmap(&b);
   EXPECT_TRUE(m->DibLoaded());
   b.ScanLine(0)[0] = 0;  // a copy: the original may change

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SpriteDisplay.h"
-#include "platform/vcl/Forms.h"
-#include "sprites/KIM.h"
-#include "sprites/KMV.h"
+#include "platform/forms/Forms.h"
+#include "sprites/FilmSprite.h"
+#include "sprites/StillSprite.h"
 
 namespace sprites_test {
 namespace {
@@ -14,7 +14,7 @@ TEST(EngineWalk, CloseAndRestoreReachStillAndFilmStripSprites) {
   UseBackend(BackendKind::Memory);
   mem::Control().Reset();
   {
-    vcl::TForm form(nullptr);
+    forms::TForm form(nullptr);
     auto* kss = new engine::TKss(&form);
     kss->SetWidthScreen(1024);
     kss->SetHeightScreen(768);
@@ -32,14 +32,14 @@ TEST(EngineWalk, CloseAndRestoreReachStillAndFilmStripSprites) {
 
     auto* still = new sprites::TKIM(&form);
     still->SetParent(kss);
-    vcl::TBitmap picture = PatternBitmap(30, 20);
+    forms::TBitmap picture = PatternBitmap(30, 20);
     still->Picture()->SetGraphic(&picture);
     still->SetShowX(5);
     still->SetShowY(6);
     still->CreateDXImage();
     auto* movie = new sprites::TKMV(&form);
     movie->SetParent(kss);
-    vcl::TBitmap strip = PatternBitmap(10, 40);
+    forms::TBitmap strip = PatternBitmap(10, 40);
     movie->Picture()->SetGraphic(&strip);
     movie->SetShowX(100);
     movie->SetYOffsetFrame(10);

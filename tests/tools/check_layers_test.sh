@@ -15,10 +15,10 @@ make_tree() {
   echo 'sorvanta_module(USES platform/json)' >settings/CMakeLists.txt
   echo 'sorvanta_module()' >platform/json/CMakeLists.txt
   echo 'sorvanta_module(USES engine EXCLUDE main.cpp)' >app/CMakeLists.txt
-  printf '#include "platform/json/Json.h"\n#include "settings/Settings.h"\n' >engine/Kss.cpp
+  printf '#include "platform/json/Json.h"\n#include "settings/Settings.h"\n' >engine/Engine.cpp
   printf '#include "platform/json/Json.h"\n' >settings/Settings.h
   printf '#include <string>\n' >platform/json/Json.h
-  printf '#include "engine/Kss.h"\n' >app/App.cpp
+  printf '#include "engine/Engine.h"\n' >app/App.cpp
   # A program's entry point may include what its program links.
   printf '#include "settings/Settings.h"\n' >app/main.cpp
 }
@@ -38,7 +38,7 @@ expect() {
 }
 
 make_tree; expect clean pass ""
-make_tree; printf '#include "engine/Kss.h"\n' >>platform/json/Json.cpp
+make_tree; printf '#include "engine/Engine.h"\n' >>platform/json/Json.cpp
 expect platform-reaches-engine fail "platform/json/Json.cpp:1: platform/json includes engine without naming it in USES"
 make_tree; echo 'sorvanta_module(USES engine)' >platform/json/CMakeLists.txt
 expect uses-runs-up fail "platform/json uses engine, which is not below it"
@@ -46,7 +46,7 @@ make_tree; echo 'sorvanta_module(USES platform/json engine)' >settings/CMakeList
 expect uses-runs-up-between-system-folders fail "settings uses engine, which is not below it"
 make_tree; printf '#include "app/App.h"\n' >engine/Draw.cpp
 expect undeclared-include fail "engine/Draw.cpp:1: engine includes app without naming it in USES"
-make_tree; printf '#include "engine/Kss.h"\n' >settings/Store.cpp
+make_tree; printf '#include "engine/Engine.h"\n' >settings/Store.cpp
 expect cycle fail "folder include cycle"
 make_tree; printf '#include <SDL.h>\n' >engine/Frame.cpp
 expect third-party-header fail "engine/Frame.cpp:1: the system's code includes <SDL.h>"

@@ -1,0 +1,236 @@
+// TKss: the frame timer and the frame cycle (restore, clear, draw, overlays, flip).
+//
+// THE FRAME CYCLE — the one description of how a frame travels; the files of each step point here.
+//
+// Threads. main: the message loop (platform/sdl/EventPump.cpp), the scene's set-up and shutdown,
+// input. frame: the periodic timer's own thread (platform/sound/Timer.cpp), which runs every tick.
+// The feed worker takes no part: it fetches and reads on its own thread and swaps the gadgets'
+// values whole (feeds/FeedWorker.h).
+//
+//   frame thread, every TimerDelay ms                    main thread
+//   ---------------------------------                    -----------
+//   TKss::TimerTick            (skipped while inactive)
+//     IsLostRestore            restore + RefillSprites
+//     ClearBackSurface         FDDBACK all black
+//     OnTimer                  the scene draws: sprites,
+//                              gadgets, all on FDDBACK
+//       (each call on FDDBACK is an entry of the frame's
+//        ledger, platform/display/FrameLedger.h: only what
+//        differs from the frame before is carried out)
+//     FlipSurfaces             overlays, then
+//       FDDPRIM->Flip          (platform/display/Objects.cpp)
+//         Presenter::Flip      (platform/sdl/Presenter.h)
+//           back buffer -> "ready" with the regions it
+//           changed, a free one becomes the new back;
+//           WakePump ---------------------------------->  EventPump::Pump wakes
+//                                                          Presenter::PresentAll
+//                                                            takes "ready", applies gamma,
+//                                                            uploads (scales) what changed,
+//                                                            shows it; the one shown before
+//                                                            is freed
+//
+// Who may touch what.
+//  - frame thread: the pixels of FDDBACK and of every sprite surface, the flip, FBigTickCount and
+//    the frame-rate counts; it reads the screen size, the gadgets' values (swapped whole by the
+//    main thread) and the test strings (under FTextLock, one assignment or one draw long).
+//  - main thread: the display and surface pointers (FDD, FDDPRIM, FDDBACK, the sprites' own), the
+//    window, the renderer and everything the presenter shows with.
+//  - the hand-over: the presenter's buffers change hands under one short lock, never held across
+//    drawing or showing; a flip that finds no free buffer answers "still drawing" and is retried
+//    for at most kFlipRetryLimitMs, so a stuck screen never holds the frame thread.
+//
+// The stop rule. The surface pointers change only while the timer is stopped: SetTimerEnabled(false)
+// returns once a running tick has finished (timeKillEvent waits for it), and CloseDirectDraw stops
+// the timer before it releases the sprites' surfaces and the display. A lost display is restored
+// in place on the frame thread (IsLostRestore): its memory comes back, its pointers stay.
+//
+// With UseIdle on (the scene turns it off) the main thread's idle hook (GameLoop) runs the same
+// cycle and the timer only raises OnTimer.
+#include <cstdio>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/Gdi.h"
+
+namespace engine {
+
+namespace {
+
+// A flip that keeps answering "still drawing" for this long is given up for this frame, so a
+// stuck display can never hold the frame thread (and with it the closing of the display).
+constexpr std::uint32_t kFlipRetryLimitMs = 250;
+
+void DrawWhiteText(display::IDirectDrawSurface* surface, int x, int y, const char* text, int length) {
+  display::HDC dc = nullptr;
+  if (surface == nullptr || surface->GetDC(&dc) != display::DD_OK || dc == nullptr) return;
+  text::SetBkMode(dc, text::TRANSPARENT);
+  text::SetTextColor(dc, text::RGB(255, 255, 255));
+  text::TextOutA(dc, x, y, text, length);
+  surface->ReleaseDC(dc);
+}
+
+}  // namespace
+
+void TKss::SetTimerEnabled(bool Value) {
+  if (Value == FTimerEnabled) return;
+  if (!Value) {
+    FTimerEnabled = false;
+    if (FTimerID != 0) {
+      sound::timeKillEvent(FTimerID);  // waits for a running tick
+      FTimerID = 0;
+    }
+    return;
+  }
+  if (!FEnabled) return;
+  FTimerEnabled = true;
+  if (FScreenHidden) return;  // it ticks once the screen can be seen again
+  FTimerID = sound::timeSetEvent(static_cast<std::uint32_t>(FTimerDelay.load()), 0, &TKss::TimerCallback,
+                                 reinterpret_cast<std::uintptr_t>(this), sound::TIME_PERIODIC);
+  // No timer could be started: say so, and let a later call try again.
+  if (FTimerID == 0) FTimerEnabled = false;
+}
+
+void TKss::SetScreenHidden(bool Hidden) {
+  if (Hidden == FScreenHidden) return;
+  FScreenHidden = Hidden;
+  if (Hidden) {
+    if (FTimerID != 0) {
+      sound::timeKillEvent(FTimerID);  // waits for a running tick
+      FTimerID = 0;
+    }
+    return;
+  }
+  if (!FTimerEnabled || FTimerID != 0) return;
+  FTimerID = sound::timeSetEvent(static_cast<std::uint32_t>(FTimerDelay.load()), 0, &TKss::TimerCallback,
+                                 reinterpret_cast<std::uintptr_t>(this), sound::TIME_PERIODIC);
+  if (FTimerID == 0) FTimerEnabled = false;
+}
+
+void TKss::TimerCallback(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
+  reinterpret_cast<TKss*>(user)->TimerTick();
+}
+
+void TKss::SetInterval(std::int32_t Value) {
+  // The BigTick period divides a second by the delay; a delay below 1 ms is refused.
+  if (Value < 1) return;
+  FTimerDelay = Value;
+  FBigTickPeriod = (1000 / Value) * 20;
+}
+
+void TKss::StopIdle(bool Value) {
+  if (Value) {
+    UnhookIdle();
+  } else if (FUseIdle) {
+    HookIdle();
+  }
+}
+
+void TKss::TimerTick() {
+  if (!FActive) return;
+  if (!FUseIdle) {
+    IsLostRestore();
+    ClearBackSurface();
+    if (OnTimer) OnTimer(this);
+    FlipSurfaces();
+  } else if (OnTimer) {
+    OnTimer(this);
+  }
+  if (++FBigTickCount > FBigTickPeriod) {
+    FBigTickCount = 0;
+    FBigTick = !FBigTick;
+  }
+}
+
+void TKss::GameLoop(forms::TObject*, bool& Done) {
+  Done = false;
+  if (!FActive) return;
+  IsLostRestore();
+  ClearBackSurface();
+  if (OnGameLoop) OnGameLoop(this);
+  FlipSurfaces();
+}
+
+void TKss::ClearBackSurface() {
+  if (FDDBACK == nullptr) return;
+  display::DDBLTFX fx;
+  fx.dwFillColor = 0;
+  FDDBACK->Blt(nullptr, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
+}
+
+void TKss::ClearAllSurface() {
+  display::DDBLTFX fx;
+  fx.dwFillColor = 0;
+  if (FDDPRIM != nullptr)
+    FDDPRIM->Blt(nullptr, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
+  if (FDDBACK != nullptr)
+    FDDBACK->Blt(nullptr, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
+}
+
+void TKss::FlipSurfaces() {
+  IsLostRestore();
+  if (FShowFPS) FuncShowFPS();
+  if (FShowTestString || FShowTestString2 || FShowTestString3) {
+    std::lock_guard lock(FTextLock);
+    if (FShowTestString) FuncShowTST(FTestString, 20, 20);
+    if (FShowTestString2) FuncShowTST(FTestString2, 20, 40);
+    if (FShowTestString3) FuncShowTST(FTestString3, 20, 60);
+  }
+  if (FDDPRIM == nullptr) return;
+  display::HRESULT hr = FDDPRIM->Flip(nullptr, 0);
+  if (hr == display::DDERR_WASSTILLDRAWING) {
+    const std::uint32_t start = sound::timeGetTime();
+    while (hr == display::DDERR_WASSTILLDRAWING && sound::timeGetTime() - start < kFlipRetryLimitMs) {
+      std::this_thread::yield();  // the presenting thread may need this core to free a buffer
+      hr = FDDPRIM->Flip(nullptr, 0);
+    }
+  }
+  if (hr == display::DDERR_SURFACELOST) IsLostRestore();
+}
+
+void TKss::IsLostRestore() {
+  if (FDDPRIM == nullptr) return;
+  if (FDDPRIM->IsLost() != display::DDERR_SURFACELOST) return;
+  if (FDDPRIM->Restore() != display::DD_OK) return;  // the next call tries again
+  RefillSprites();
+}
+
+void TKss::FuncShowFPS() {
+  if (FFpsFrameCount.fetch_add(1) + 1 >= 10) {
+    const std::uint32_t now = sound::timeGetTime();
+    const std::uint32_t previous = FFpsLastTime.exchange(now);
+    const std::uint32_t elapsed = now - previous;
+    // Ten frames over the elapsed milliseconds. The first measurement has no start of its own
+    // and shows 0; ten frames within one millisecond keep the rate shown before.
+    if (previous == 0) {
+      FFpsRate = 0;
+    } else if (elapsed != 0) {
+      FFpsRate = static_cast<std::int32_t>(10000u / elapsed);
+    }
+    FFpsFrameCount = 0;
+  }
+  char text[40];
+  const int length = std::snprintf(text, sizeof text, "Frame rate: %d FPS", FFpsRate.load());
+  DrawWhiteText(FDDBACK, 20, FHeightScreen - 30, text, length);
+}
+
+void TKss::FuncShowTST(const std::string& Text, int X, int Y) {
+  DrawWhiteText(FDDBACK, X, Y, Text.data(), static_cast<int>(Text.size()));
+}
+
+void TKss::SetText(std::string& Field, const std::string& Value) {
+  std::lock_guard lock(FTextLock);
+  Field = Value;
+}
+
+void TKss::SetTestString(const std::string& Value) {
+  SetText(FTestString, Value);
+}
+void TKss::SetTestString2(const std::string& Value) {
+  SetText(FTestString2, Value);
+}
+void TKss::SetTestString3(const std::string& Value) {
+  SetText(FTestString3, Value);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "gadgets/Weather.h"
+
+#include "engine/Engine.h"
+#include "gadgets/Clock.h"
+
+namespace gadgets {
+
+TKGW::TKGW(forms::TComponent* AOwner) : TKIM(AOwner) {
+  FText.reserve(64);  // room for any ordinary temperature pair, made once
+}
+
+void TKGW::SetTodayCode(std::int32_t Value) {
+  FTodayCode.store(Value, std::memory_order_release);
+}
+void TKGW::SetTomorrowCode(std::int32_t Value) {
+  FTomorrowCode.store(Value, std::memory_order_release);
+}
+void TKGW::SetTodayNow(const std::string& Value) {
+  FTodayNow.Set(Value);
+}
+void TKGW::SetTomorrowHi(const std::string& Value) {
+  FTomorrowHi.Set(Value);
+}
+void TKGW::SetTomorrowLow(const std::string& Value) {
+  FTomorrowLow.Set(Value);
+}
+
+void TKGW::DrawIcon(std::atomic<std::int32_t>& code, std::int32_t x, std::int32_t y) {
+  FWeatherPicVCL->SetShowX(x);
+  FWeatherPicVCL->SetShowY(y);
+  std::int32_t value = code.load(std::memory_order_acquire);
+  if (value > kLastWeatherCode) {
+    // The code keeps 48 afterwards, unless the feed has set a new one meanwhile: that one stays.
+    code.compare_exchange_strong(value, kWeatherNotAvailable, std::memory_order_acq_rel);
+    value = kWeatherNotAvailable;
+  }
+  FWeatherPicVCL->SetNumberFrame(WeatherIconFrame(value));
+  FWeatherPicVCL->DrawMovie();
+}
+
+void TKGW::DrawGadgetWeather() {
+  const std::int32_t x = FShowX, y = FShowY;
+  FKss = Engine();
+  if (!FWeatherPicVCL) return;
+  DrawIcon(FTodayCode, x + kTodayIconX, y + kIconY);
+  DrawIcon(FTomorrowCode, x + kTomorrowIconX, y + kIconY);
+
+  if (!FKss || !FKss->FDDBACK) return;
+  text::HDC dc = nullptr;
+  if (FKss->FDDBACK->GetDC(&dc) != display::DD_OK || !dc) return;  // the icons without their texts
+  // Each value is taken whole once: a feed that sets new ones meanwhile changes the next frame.
+  const TSharedText::Value now = FTodayNow.Load();
+  const TSharedText::Value low = FTomorrowLow.Load();
+  const TSharedText::Value high = FTomorrowHi.Load();
+
+  text::HFONT font = MyCreateFont("Arial", kFontHeight, kFontWeight, dc);
+  text::SetBkMode(dc, text::TRANSPARENT);
+  text::SetTextColor(dc, kTextColor);
+  FText.assign(*now).append(kDegreeSign);
+  text::TextOutA(dc, x + kTodayTextX, y + kTextY, FText.data(), static_cast<int>(FText.size()));
+  FText.assign(*low).append("...").append(*high).append(kDegreeSign);
+  text::TextOutA(dc, x + kTomorrowTextX, y + kTextY, FText.data(), static_cast<int>(FText.size()));
+  text::DeleteObject(font);
+  FKss->FDDBACK->ReleaseDC(dc);
+}
+
+}  // namespace gadgets

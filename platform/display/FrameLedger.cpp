@@ -1,0 +1,278 @@
+// The back buffer's ledger; the rules are in FrameLedger.h.
+#include "platform/display/FrameLedger.h"
+
+#include <algorithm>
+
+namespace display::detail {
+
+namespace {
+
+bool Meet(const RECT& a, const RECT& b, RECT* out) {
+  const RECT m{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  if (m.left >= m.right || m.top >= m.bottom) return false;
+  *out = m;
+  return true;
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Calls f for each of the (at most four) rectangles that make up r without hole.
+template <class F>
+void Without(const RECT& r, const RECT* hole, F&& f) {
+  RECT h;
+  if (!hole || !Meet(r, *hole, &h)) {
+    f(r);
+    return;
+  }
+  if (r.top < h.top) f(RECT{r.left, r.top, r.right, h.top});
+  if (r.left < h.left) f(RECT{r.left, h.top, h.left, h.bottom});
+  if (h.right < r.right) f(RECT{h.right, h.top, r.right, h.bottom});
+  if (h.bottom < r.bottom) f(RECT{r.left, h.bottom, r.right, r.bottom});
+}
+
+}  // namespace
+
+bool FrameLedger::Entry::Same(const Entry& o) const {
+  if (kind != o.kind || kind == Kind::Write || !(dst == o.dst) || value != o.value) return false;
+  if (kind == Kind::Fill) return true;
+  return keyed == o.keyed && sx == o.sx && sy == o.sy && version == o.version && src.pixels == o.src.pixels;
+}
+
+FrameLedger::FrameLedger(std::int32_t width, std::int32_t height)
+    : width_(width),
+      height_(height),
+      tilesX_((width + kTile - 1) / kTile),
+      tilesY_((height + kTile - 1) / kTile) {
+  const std::size_t tiles = static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_);
+  opened_.assign(tiles, 0);
+  for (auto& h : history_) h.assign(tiles, 1);
+  entries_.reserve(kMaxEntries);
+  previous_.reserve(kMaxEntries);
+  changed_.reserve(tiles);  // at most one rectangle per tile
+}
+
+bool FrameLedger::Clip(RECT* r) const {
+  return Meet(*r, RECT{0, 0, width_, height_}, r);
+}
+
+template <class F>
+void FrameLedger::Runs(const RECT& r, bool opened, F&& f) {
+  const std::int32_t tx0 = r.left / kTile, tx1 = (r.right + kTile - 1) / kTile;
+  const std::int32_t ty0 = r.top / kTile, ty1 = (r.bottom + kTile - 1) / kTile;
+  for (std::int32_t ty = ty0; ty < ty1; ++ty) {
+    const std::uint8_t* row = opened_.data() + static_cast<std::size_t>(ty) * tilesX_;
+    for (std::int32_t tx = tx0; tx < tx1;) {
+      if ((row[tx] != 0) != opened) {
+        ++tx;
+        continue;
+      }
+      std::int32_t end = tx + 1;
+      while (end < tx1 && (row[end] != 0) == opened) ++end;
+      f(ty, tx, end);
+      tx = end;
+    }
+  }
+}
+
+void FrameLedger::Begin(const View& back, const View& front, const Entry& first) {
+  open_ = true;
+  finished_ = false;
+  entries_.clear();
+  std::fill(opened_.begin(), opened_.end(), 0);
+  if (forget_.exchange(false)) {
+    previousValid_ = false;
+    aged_ = {};
+  }
+  const RECT whole{0, 0, width_, height_};
+  complete_ = first.kind == Kind::Fill && first.dst == whole;
+  if (!complete_ || !previousValid_) {
+    // Drawn in full, as every entry says.
+    std::fill(opened_.begin(), opened_.end(), 1);
+    return;
+  }
+  // Bring the buffer up to the frame shown last: the tiles changed since it last held a frame.
+  const Aged* known = nullptr;
+  for (const Aged& a : aged_)
+    if (a.pixels == back.pixels && a.serial != 0) known = &a;
+  if (back.pixels == front.pixels) return;
+  if (!known || known->serial >= serial_ || serial_ - known->serial > kHistory) {
+    Copy(back, 0, 0, front, whole);
+    return;
+  }
+  for (std::uint64_t n = known->serial + 1; n <= serial_; ++n) {
+    const auto& changed = history_[n % kHistory];
+    for (std::size_t t = 0; t < opened_.size(); ++t) opened_[t] |= changed[t];
+  }
+  Runs(whole, true, [&](std::int32_t ty, std::int32_t tx0, std::int32_t tx1) {
+    RECT run{tx0 * kTile, ty * kTile, tx1 * kTile, (ty + 1) * kTile};
+    if (Clip(&run)) Copy(back, run.left, run.top, front, run);
+  });
+  std::fill(opened_.begin(), opened_.end(), 0);
+}
+
+void FrameLedger::Apply(const View& back, const Entry& e, const RECT& clip) {
+  RECT d;
+  if (e.kind == Kind::Write || !Meet(e.dst, clip, &d)) return;
+  if (e.kind == Kind::Fill) {
+    detail::Fill(back, d, e.value);
+    return;
+  }
+  const RECT s{e.sx + (d.left - e.dst.left), e.sy + (d.top - e.dst.top), e.sx + (d.right - e.dst.left),
+               e.sy + (d.bottom - e.dst.top)};
+  if (e.keyed)
+    CopyKeyed(back, d.left, d.top, e.src, s, e.value);
+  else
+    Copy(back, d.left, d.top, e.src, s);
+}
+
+void FrameLedger::ApplyOpened(const View& back, const Entry& e) {
+  Runs(e.dst, true, [&](std::int32_t ty, std::int32_t tx0, std::int32_t tx1) {
+    Apply(back, e, RECT{tx0 * kTile, ty * kTile, tx1 * kTile, (ty + 1) * kTile});
+  });
+}
+
+void FrameLedger::Redraw(const View& back, const RECT& c) {
+  // From the last entry that covers c opaquely: what lies under it never shows.
+  std::size_t start = 0;
+  for (std::size_t j = entries_.size(); j-- > 0;)
+    if (entries_[j].Opaque() && Contains(entries_[j].dst, c)) {
+      start = j;
+      break;
+    }
+  for (std::size_t j = start; j < entries_.size(); ++j) Apply(back, entries_[j], c);
+}
+
+void FrameLedger::Open(const View& back, const RECT& r, const RECT* hole) {
+  RECT c = r;
+  if (!Clip(&c)) return;
+  Runs(c, false, [&](std::int32_t ty, std::int32_t tx0, std::int32_t tx1) {
+    std::fill_n(opened_.data() + static_cast<std::size_t>(ty) * tilesX_ + tx0, tx1 - tx0, 1);
+    RECT run{tx0 * kTile, ty * kTile, tx1 * kTile, (ty + 1) * kTile};
+    if (Clip(&run)) Without(run, hole, [&](const RECT& piece) { Redraw(back, piece); });
+  });
+}
+
+void FrameLedger::Add(const View& back, const View& front, const Entry& e) {
+  if (!open_) Begin(back, front, e);
+  finished_ = false;
+  const std::size_t i = entries_.size();
+  if (i == kMaxEntries) {
+    // An overlong frame: everything is opened, and its list cannot serve the next frame.
+    Open(back, RECT{0, 0, width_, height_}, nullptr);
+    complete_ = false;
+    Apply(back, e, RECT{0, 0, width_, height_});
+    return;
+  }
+  if (i > kMaxEntries) {
+    Apply(back, e, RECT{0, 0, width_, height_});
+    return;
+  }
+  const bool had = previousValid_ && i < previous_.size();
+  if (!had || !e.Same(previous_[i])) {
+    const RECT* hole = e.Opaque() ? &e.dst : nullptr;
+    if (had) Open(back, previous_[i].dst, hole);
+    Open(back, e.dst, hole);
+  }
+  ApplyOpened(back, e);
+  entries_.push_back(e);
+}
+
+void FrameLedger::Fill(const View& back, const View& front, const RECT& r, std::uint32_t color) {
+  Entry e;
+  e.kind = Kind::Fill;
+  e.dst = r;
+  e.value = color;
+  Add(back, front, e);
+}
+
+void FrameLedger::Blit(const View& back, const View& front, std::int32_t x, std::int32_t y, const Source& src,
+                       const RECT& r, bool keyed, std::uint32_t key) {
+  Entry e;
+  e.kind = Kind::Blit;
+  e.dst = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+  e.sx = r.left;
+  e.sy = r.top;
+  e.keyed = keyed;
+  e.value = keyed ? key & 0x00FFFFFFu : 0;
+  e.src = src.pixels;
+  e.version = src.version;
+  Add(back, front, e);
+}
+
+void FrameLedger::Write(const View& back, const View& front, const RECT& r) {
+  Entry e;
+  e.kind = Kind::Write;
+  e.dst = r;
+  Add(back, front, e);
+}
+
+const std::vector<RECT>& FrameLedger::Finish(const View& back, const View& /*front*/) {
+  if (!open_) {
+    // Nothing drawn since the last flip: the buffer goes on as it is, all of it new.
+    open_ = true;
+    complete_ = false;
+    entries_.clear();
+    std::fill(opened_.begin(), opened_.end(), 1);
+  }
+  if (finished_) return changed_;
+  finished_ = true;
+  if (previousValid_ && entries_.size() <= kMaxEntries)
+    for (std::size_t j = entries_.size(); j < previous_.size(); ++j) Open(back, previous_[j].dst, nullptr);
+  changed_.clear();
+  if (forget_.load()) {
+    changed_.push_back(RECT{0, 0, width_, height_});
+    return changed_;
+  }
+  // Runs of opened tiles; a run below one with the same columns joins it (looked for among the
+  // last few rectangles, where the row above ends).
+  constexpr std::size_t kJoinLook = 64;
+  for (std::int32_t ty = 0; ty < tilesY_; ++ty) {
+    Runs(RECT{0, ty * kTile, width_, std::min(height_, (ty + 1) * kTile)}, true,
+         [&](std::int32_t, std::int32_t tx0, std::int32_t tx1) {
+           RECT run{tx0 * kTile, ty * kTile, tx1 * kTile, (ty + 1) * kTile};
+           Clip(&run);
+           const std::size_t n = changed_.size(), from = n > kJoinLook ? n - kJoinLook : 0;
+           for (std::size_t k = n; k-- > from;) {
+             RECT& a = changed_[k];
+             if (a.left == run.left && a.right == run.right && a.bottom == run.top) {
+               a.bottom = run.bottom;
+               return;
+             }
+           }
+           changed_.push_back(run);
+         });
+  }
+  return changed_;
+}
+
+void FrameLedger::Commit(const View& back) {
+  ++serial_;
+  history_[serial_ % kHistory] = opened_;  // same size: no allocation
+  Aged* slot = &aged_[0];
+  for (Aged& a : aged_) {
+    if (a.pixels == back.pixels) {
+      slot = &a;
+      break;
+    }
+    if (a.serial < slot->serial) slot = &a;
+  }
+  *slot = Aged{back.pixels, serial_};
+  std::uint64_t tiles = 0;
+  for (std::uint8_t t : opened_) tiles += t;
+  lastOpened_ = tiles * kTile * kTile;
+  previous_.swap(entries_);
+  entries_.clear();
+  previousValid_ = complete_ && !forget_.load();
+  open_ = false;
+  finished_ = false;
+}
+
+}  // namespace display::detail
