@@ -8,29 +8,13 @@
 #include "platform/forms/SysUtils.h"
 #include "platform/sound/Sound.h"
 #include "scene/BuiltInPictures.h"
+#include "scene/FlamePlaces.h"
 #include "scene/WideHearth.h"
 #include "settings/Settings.h"
 
 namespace scene {
 
 namespace {
-
-// Where each flame stands in the 1024 × 768 design space, and its frame height.
-struct FlamePlace {
-  const char* asset;
-  std::int32_t x, y, frameHeight;
-};
-constexpr std::array<FlamePlace, 9> kFlamePlaces{{
-    {"KMV2flame1", 418, 252, 397},
-    {"KMV2flame2", 433, 667, 101},
-    {"KMV2flame3", 260, 307, 149},
-    {"KMV2flame4", 612, 307, 149},
-    {"KMV2flame5", 260, 456, 108},
-    {"KMV2flame6", 718, 456, 108},
-    {"KMV2flame7", 198, 598, 51},
-    {"KMV2flame8", 183, 217, 49},
-    {"KMV2flame9", 797, 218, 38},
-}};
 
 // The sprite takes its decoded picture, and knows how to read it again: it lets the picture go
 // once its surfaces are filled and reads it again only to refill them after a display loss.

@@ -1,25 +1,15 @@
 #include <array>
 
 #include "SceneFixture.h"
+#include "scene/FlamePlaces.h"
 
 namespace scene::testing {
 namespace {
 
 using display::memory::Control;
 
-struct Place {
-  const char* asset;
-  int x, y, frameHeight;
-};
-constexpr std::array<Place, 9> kFlames{{{"KMV2flame1", 418, 252, 397},
-                                        {"KMV2flame2", 433, 667, 101},
-                                        {"KMV2flame3", 260, 307, 149},
-                                        {"KMV2flame4", 612, 307, 149},
-                                        {"KMV2flame5", 260, 456, 108},
-                                        {"KMV2flame6", 718, 456, 108},
-                                        {"KMV2flame7", 198, 598, 51},
-                                        {"KMV2flame8", 183, 217, 49},
-                                        {"KMV2flame9", 797, 218, 38}}};
+using Place = scene::FlamePlace;
+constexpr const auto& kFlames = scene::kFlamePlaces;
 
 TEST_F(SceneTest, FlamesStepFromOneAndReachZeroOnThe56thTick) {
   Create();
@@ -66,6 +56,7 @@ TEST_F(SceneTest, EverySpriteStandsAtItsPlace) {
     EXPECT_EQ(flames[i]->FrameHeight(), p.frameHeight);
     const auto strip = Decoded(p.asset);
     const int w = strip.Width();
+    EXPECT_EQ(w, p.frameWidth);
     // Drawn in number order, so only what no later flame covers is checked.
     for (auto [x, y] : {std::pair{0, 0}, std::pair{w / 2, p.frameHeight / 2}}) {
       bool covered = false;
