@@ -20,12 +20,12 @@
 #include <sstream>
 #include <thread>
 
-#include "TempHive.h"
 #include "assets/Assets.h"
 #include "platform/forms/Bmp.h"
 #include "settings/Settings.h"
 #include "support/Child.h"
 #include "support/FeedServer.h"
+#include "support/TempHive.h"
 #include "support/XServer.h"
 
 namespace {

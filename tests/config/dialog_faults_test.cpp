@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "QtApp.h"
-#include "TempHive.h"
 #include "config/Configuration.h"
 #include "settings/Settings.h"
+#include "support/TempHive.h"
 
 namespace {
 

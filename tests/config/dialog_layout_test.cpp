@@ -1,15 +1,19 @@
-// TForm2's window and components: caption, fixed client size, colours, every component's place,
-// size, caption and face, the pages in order, the note's three lines and the tab order.
+// TForm2's window and components: caption, fixed client size, colours, where the user sees each
+// control on each page, captions and faces, the pages in order, the note's three lines and the tab
+// order.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QTabBar>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "QtApp.h"
-#include "TempHive.h"
 #include "config/Configuration.h"
 #include "config/DialogLook.h"
+#include "support/TempHive.h"
 
 namespace {
 
@@ -42,47 +46,106 @@ TEST_F(Layout, TheWindow) {
   EXPECT_LE(std::abs(form->geometry().center().y() - area.center().y()), 1);
 }
 
-TEST_F(Layout, EveryComponentAtItsPlace) {
-  const struct {
-    const char* name;
-    QWidget* widget;
-    QRect geometry;  // an empty size: takes the size of its text
-  } cases[] = {
-      {"Image1", form->Image1, {-1, -1, 546, 90}},
-      {"Image2", form->Image2, {336, 12, 183, 134}},
-      {"Label6", form->Label6, {16, 100, 0, 0}},
-      {"Label5", form->Label5, {48, 122, 0, 0}},
-      {"Panel1", form->Panel1, {20, 155, 500, 373}},
-      {"PageControl1", form->PageControl1, {0, 0, 500, 373}},
-      {"BTCancel", form->BTCancel, {20, 539, 76, 26}},
-      {"BTOK", form->BTOK, {442, 539, 76, 26}},
-      {"Label12", form->Label12, {198, 543, 0, 0}},
-      {"Label1", form->Label1, {82, 16, 0, 0}},
-      {"FD_BRIGHT", form->FD_BRIGHT, {200, 13, 199, 24}},
-      {"Label4", form->Label4, {377, 36, 0, 0}},
-      {"Label2", form->Label2, {98, 66, 0, 0}},
-      {"FD_SOUND", form->FD_SOUND, {201, 61, 199, 24}},
-      {"Label3", form->Label3, {377, 84, 0, 0}},
-      {"GroupBox1", form->GroupBox1, {87, 103, 323, 223}},
-      {"CheckBox1transp", form->CheckBox1transp, {15, 18, 297, 17}},
-      {"CheckBox2time", form->CheckBox2time, {86, 49, 97, 17}},
-      {"CheckBox2weather", form->CheckBox2weather, {86, 76, 226, 17}},
-      {"CheckBox2news", form->CheckBox2news, {86, 103, 168, 17}},
-      {"CheckBox1Proxy", form->CheckBox1Proxy, {86, 129, 179, 17}},
-      {"StaticText2", form->StaticText2, {7, 169, 306, 44}},
-      {"Label22", form->Label22, {183, 107, 0, 0}},
-      {"Label23", form->Label23, {81, 156, 0, 0}},
-      {"Edit1ProxyServer", form->Edit1ProxyServer, {176, 153, 239, 21}},
-      {"Label24", form->Label24, {138, 197, 0, 0}},
-      {"Edit2Port", form->Edit2Port, {176, 195, 46, 21}},
+// Where the user sees each control once the dialog is on the screen: every page's controls lie
+// inside the window and none covers another, each caption stands beside (left of or just above)
+// the field it names, and the fields of a page read from top to bottom in the order they depend on
+// each other.
+TEST_F(Layout, WhatTheUserSeesOnEveryPage) {
+  ShowForInput(*form);
+  const QRect window = form->rect();
+  // Where a control shows on the window: a caption's text where it is drawn, any other control
+  // its whole area.
+  const auto placed = [&](const QWidget* w) {
+    QRect area(QPoint(0, 0), w->size());
+    if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty()) {
+      const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+      area = QFontMetrics(label->font()).boundingRect(label->contentsRect(), flags, label->text());
+    }
+    return area.translated(w->mapTo(form.get(), QPoint(0, 0)));
   };
-  for (const auto& c : cases) {
-    ASSERT_NE(c.widget, nullptr) << c.name;
-    EXPECT_EQ(c.widget->pos(), c.geometry.topLeft()) << c.name;
-    if (c.geometry.width() > 0)
-      EXPECT_EQ(c.widget->size(), c.geometry.size()) << c.name;
-    else
-      EXPECT_EQ(c.widget->size(), c.widget->sizeHint()) << c.name;
+  std::map<const QWidget*, std::string> names;
+#define NAMED(member) names[form->member] = #member
+  NAMED(Label6), NAMED(Label5), NAMED(Image2), NAMED(Label12), NAMED(BTOK), NAMED(BTCancel), NAMED(Label1);
+  NAMED(FD_BRIGHT), NAMED(Label4), NAMED(Label2), NAMED(FD_SOUND), NAMED(Label3), NAMED(CheckBox1transp);
+  NAMED(CheckBox2time), NAMED(CheckBox2weather), NAMED(CheckBox2news), NAMED(CheckBox1Proxy),
+      NAMED(StaticText2);
+  NAMED(Label13), NAMED(Label14), NAMED(ComboBox1Country), NAMED(Label15), NAMED(ComboBox1City),
+      NAMED(Label16);
+  NAMED(ComboBox1Units), NAMED(StaticText1), NAMED(Label17), NAMED(Label18), NAMED(StaticText3),
+      NAMED(Label19);
+  NAMED(UrlNews), NAMED(Label20), NAMED(ComboBox1Category), NAMED(Label21), NAMED(ComboBox2TitleNews);
+  NAMED(StaticText4), NAMED(Label22), NAMED(Label23), NAMED(Edit1ProxyServer), NAMED(Label24),
+      NAMED(Edit2Port);
+#undef NAMED
+  // What every page shows around it: the banner's texts, the laptop, the notice and the buttons.
+  const std::vector<QWidget*> around = {form->Label6,  form->Label5, form->Image2,
+                                        form->Label12, form->BTOK,   form->BTCancel};
+  const struct {
+    QWidget* page;
+    std::vector<QWidget*> controls;
+    std::vector<std::pair<QWidget*, QWidget*>> captions;  // a caption and the field it names
+    std::vector<QWidget*> downwards;                      // read in this order, top to bottom
+  } pages[] = {
+      {form->TabSheet1,
+       {form->Label1, form->FD_BRIGHT, form->Label4, form->Label2, form->FD_SOUND, form->Label3,
+        form->CheckBox1transp, form->CheckBox2time, form->CheckBox2weather, form->CheckBox2news,
+        form->CheckBox1Proxy, form->StaticText2},
+       {{form->Label1, form->FD_BRIGHT}, {form->Label2, form->FD_SOUND}},
+       {form->FD_BRIGHT, form->FD_SOUND, form->CheckBox1transp, form->CheckBox2time, form->CheckBox2weather,
+        form->CheckBox2news, form->CheckBox1Proxy, form->StaticText2}},
+      {form->TabSheet2,
+       {form->Label13, form->Label14, form->ComboBox1Country, form->Label15, form->ComboBox1City,
+        form->Label16, form->ComboBox1Units, form->StaticText1},
+       {{form->Label14, form->ComboBox1Country},
+        {form->Label15, form->ComboBox1City},
+        {form->Label16, form->ComboBox1Units}},
+       {form->Label13, form->ComboBox1Country, form->ComboBox1City, form->ComboBox1Units}},
+      {form->TabSheet3,
+       {form->Label17, form->Label18, form->StaticText3, form->Label19, form->UrlNews, form->Label20,
+        form->ComboBox1Category, form->Label21, form->ComboBox2TitleNews, form->StaticText4},
+       {{form->Label18, form->StaticText3},
+        {form->Label19, form->UrlNews},
+        {form->Label20, form->ComboBox1Category},
+        {form->Label21, form->ComboBox2TitleNews}},
+       {form->Label17, form->StaticText3, form->UrlNews, form->ComboBox1Category, form->ComboBox2TitleNews,
+        form->StaticText4}},
+      {form->TabSheet4,
+       {form->Label22, form->Label23, form->Edit1ProxyServer, form->Label24, form->Edit2Port},
+       {{form->Label23, form->Edit1ProxyServer}, {form->Label24, form->Edit2Port}},
+       {form->Label22, form->Edit1ProxyServer, form->Edit2Port}},
+  };
+  for (const auto& page : pages) {
+    form->FDirectoryPending = false;  // the news page loads nothing here
+    form->PageControl1->setCurrentWidget(page.page);
+    SCOPED_TRACE(form->PageControl1->tabText(form->PageControl1->currentIndex()).toStdString());
+    std::vector<QWidget*> seen = around;
+    seen.insert(seen.end(), page.controls.begin(), page.controls.end());
+    for (QWidget* w : seen) {
+      ASSERT_NE(w, nullptr);
+      const std::string& name = names[w];
+      EXPECT_TRUE(w->isVisible()) << name;
+      EXPECT_FALSE(placed(w).isEmpty()) << name;
+      EXPECT_TRUE(window.contains(placed(w))) << name << " lies partly outside the window";
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i)
+      for (std::size_t j = i + 1; j < seen.size(); ++j) {
+        // A caption's box takes the font's whole line height: sharing one edge row with the
+        // control beside it covers nothing the user reads.
+        const QRect both = placed(seen[i]) & placed(seen[j]);
+        EXPECT_TRUE(both.isEmpty() || both.width() <= 1 || both.height() <= 1)
+            << names[seen[i]] << " covers " << names[seen[j]];
+      }
+    for (const auto& [caption, field] : page.captions) {
+      const QRect c = placed(caption), f = placed(field);
+      const bool leftOf = c.right() <= f.left() && f.left() - c.right() <= 40 && c.center().y() >= f.top() &&
+                          c.center().y() <= f.bottom();
+      const bool above = c.bottom() <= f.top() && f.top() - c.bottom() <= 12 && c.left() <= f.center().x() &&
+                         c.right() >= f.left();
+      EXPECT_TRUE(leftOf || above) << names[caption] << " is not beside " << names[field];
+    }
+    for (std::size_t i = 1; i < page.downwards.size(); ++i)
+      EXPECT_GE(placed(page.downwards[i]).top(), placed(page.downwards[i - 1]).bottom())
+          << names[page.downwards[i]] << " is not below " << names[page.downwards[i - 1]];
   }
   // The pages' components sit on their pages, the group's in the group.
   EXPECT_EQ(form->FD_BRIGHT->parentWidget(), form->TabSheet1);

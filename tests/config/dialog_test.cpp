@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "QtApp.h"
-#include "TempHive.h"
 #include "config/Configuration.h"
 #include "platform/shell/Shell.h"
 #include "settings/Settings.h"
+#include "support/TempHive.h"
 
 namespace {
 

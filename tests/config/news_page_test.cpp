@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "QtApp.h"
-#include "TempHive.h"
+#include "PageFixture.h"
 #include "config/Configuration.h"
 #include "config/NewsDirectory.h"
 #include "settings/Settings.h"
@@ -22,8 +21,6 @@
 namespace {
 
 using config::TForm2;
-
-const std::string kKey = settings::KeyPath(settings::kBrandName, settings::kSSName);
 
 const std::string kFeed =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rss version=\"2.0\"><channel><title>Fish &amp; "
@@ -37,11 +34,10 @@ const std::string kWorld =
     "<item><url>https://second.example/feed</url><title>Second</title></item>\n</rsslist>\n";
 const std::string kWorldPath = "/rssdir/rsslist.php?category_id=7";
 
-class NewsPage : public TempHive {
+class NewsPage : public PageTest {
  protected:
   void SetUp() override {
-    TempHive::SetUp();
-    TestApp();
+    PageTest::SetUp();
     server.Put("/feed.xml", kFeed);
     server.Put("/rssdir/category.php", kCategories, "text/xml");
     server.Put(kWorldPath, kWorld, "text/xml");
@@ -61,24 +57,7 @@ class NewsPage : public TempHive {
   }
 
   // Shows the dialog and turns to the "RSS News" page, as a click on its tab does.
-  static void ShowNews(TForm2& form) {
-    if (!form.isVisible()) ShowForInput(form);
-    form.PageControl1->setCurrentIndex(2);
-    ASSERT_TRUE(form.TabSheet3->isVisible());
-  }
-
-  // Picks entry `text` of a drop-down list with the mouse: opens the list, clicks the entry.
-  static void Pick(QComboBox* list, const QString& text) {
-    const int at = list->findText(text, Qt::MatchExactly);
-    ASSERT_GE(at, 0) << text.toStdString();
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    const QModelIndex index = view->model()->index(at, list->modelColumn());
-    view->scrollTo(index);
-    const QPoint point = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
-  }
+  static void ShowNews(TForm2& form) { ShowPage(form, 2); }
 
   static std::vector<std::string> Entries(const QComboBox* list) {
     std::vector<std::string> out;

@@ -8,10 +8,10 @@
 #include <QTabBar>
 
 #include "QtApp.h"
-#include "TempHive.h"
 #include "config/Configuration.h"
 #include "config/DialogLook.h"
 #include "config/Translations.h"
+#include "support/TempHive.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include <QAbstractItemView>
 #include <string>
 
-#include "QtApp.h"
-#include "TempHive.h"
+#include "PageFixture.h"
 #include "config/Configuration.h"
 #include "config/locations/Locations.h"
 #include "settings/Settings.h"
@@ -17,15 +16,8 @@ namespace {
 
 using config::TForm2;
 
-const std::string kKey = settings::KeyPath(settings::kBrandName, settings::kSSName);
-
-class WeatherPage : public TempHive {
+class WeatherPage : public PageTest {
  protected:
-  void SetUp() override {
-    TempHive::SetUp();
-    TestApp();
-  }
-
   // Stored settings as a previous OK would have left them, with this code and these units.
   static void Store(const std::string& code, const std::string& units) {
     settings::Values v;
@@ -41,25 +33,13 @@ class WeatherPage : public TempHive {
   }
 
   // Shows the dialog and turns to the "Weather" page, as a click on its tab does.
-  static void ShowWeather(TForm2& form) {
-    if (!form.isVisible()) ShowForInput(form);
-    form.PageControl1->setCurrentIndex(1);
-    ASSERT_TRUE(form.TabSheet2->isVisible());
-  }
+  static void ShowWeather(TForm2& form) { ShowPage(form, 1); }
 
-  // Picks entry `text` of a drop-down list with the mouse: opens the list, clicks the entry.
+  // Picks entry `text` with the mouse; the list closes and shows it.
   static void Pick(QComboBox* list, const QString& text) {
-    const int at = list->findText(text, Qt::MatchExactly);
-    ASSERT_GE(at, 0) << text.toStdString();
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    const QModelIndex index = view->model()->index(at, list->modelColumn());
-    view->scrollTo(index);
-    const QPoint point = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
-    ASSERT_FALSE(view->window()->isVisible());
-    ASSERT_EQ(list->currentIndex(), at);
+    PageTest::Pick(list, text);
+    ASSERT_FALSE(list->view()->window()->isVisible());
+    ASSERT_EQ(list->currentIndex(), list->findText(text, Qt::MatchExactly));
   }
 
   // The page's three lists as the user sees them, and the code list beside the city list.

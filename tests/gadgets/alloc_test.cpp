@@ -2,8 +2,6 @@
 // and texts, and a ticker line of 5,000 characters, once their values are set.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "GadgetDisplay.h"
@@ -11,32 +9,10 @@
 #include "gadgets/Clock.h"
 #include "gadgets/Ticker.h"
 #include "gadgets/Weather.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-thread_local bool counting = false;
-thread_local int allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+using testsupport::StartCountingAllocations;
+using testsupport::StopCountingAllocations;
 
 namespace gadgets_test {
 namespace {
@@ -81,18 +57,14 @@ TEST(Alloc, AFrameOfTheGadgetBarAllocatesNothing) {
     };
     frame();  // the first frame finds the locale and the fonts
 
-    counting = true;
-    allocations = 0;
+    StartCountingAllocations();
     for (int i = 0; i < 50; ++i) frame();
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(StopCountingAllocations(), 0);
   }
   // The counter does count.
-  counting = true;
-  allocations = 0;
+  StartCountingAllocations();
   std::string probe(100, 'x');
-  counting = false;
-  EXPECT_GT(allocations, 0);
+  EXPECT_GT(StopCountingAllocations(), 0);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <toml++/toml.h>
 
-#include "TempHive.h"
 #include "engine/Engine.h"
 #include "platform/storage/Registry.h"
 #include "settings/Settings.h"
+#include "support/TempHive.h"
 
 namespace fs = std::filesystem;
 

@@ -9,10 +9,10 @@
 #include <toml++/toml.h>
 #include <unistd.h>
 
-#include "TempHive.h"
 #include "engine/Engine.h"
 #include "platform/storage/Registry.h"
 #include "settings/Settings.h"
+#include "support/TempHive.h"
 
 namespace fs = std::filesystem;
 

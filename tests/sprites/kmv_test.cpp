@@ -6,8 +6,8 @@
 
 #include "SpriteDisplay.h"
 #include "platform/forms/SysUtils.h"
-#include "platform/pictures/Encoders.h"
 #include "sprites/FilmSprite.h"
+#include "support/Encoders.h"
 
 namespace sprites_test {
 namespace {

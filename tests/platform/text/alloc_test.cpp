@@ -1,40 +1,16 @@
-// Counts the allocations of the calling thread while a frame's text drawing runs.
+// A frame's text drawing allocates nothing once its texts are shaped.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <initializer_list>
-#include <new>
 #include <string>
 
 #include "Canvas.h"
 #include "platform/display/DDraw.h"
 #include "platform/text/Gdi.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-thread_local bool counting = false;
-thread_local int allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+using testsupport::StartCountingAllocations;
+using testsupport::StopCountingAllocations;
 
 using namespace text;
 using text_test::Arial;
@@ -80,17 +56,14 @@ TEST(Alloc, DrawingAFrameOfTextAllocatesNothing) {
   for (const std::string* ticker :
        std::initializer_list<const std::string*>{&tickers[0], &tickers[1], &longLine}) {
     TextFrame(c, *ticker);  // the first frame with these texts shapes them
-    counting = true;
-    allocations = 0;
+    StartCountingAllocations();
     for (int frame = 0; frame < 3; ++frame) TextFrame(c, *ticker);
-    counting = false;
-    EXPECT_EQ(allocations, 0) << ticker->substr(0, 40);
+    EXPECT_EQ(StopCountingAllocations(), 0) << ticker->substr(0, 40);
   }
   // The counter does count.
-  allocations = 0;
-  counting = true;
+  StartCountingAllocations();
   void* probe = ::operator new(16);
-  counting = false;
+  const int counted = StopCountingAllocations();
   ::operator delete(probe);
-  EXPECT_EQ(allocations, 1);
+  EXPECT_EQ(counted, 1);
 }

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "Encoders.h"
 #include "assets/Assets.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Graphics.h"
 #include "platform/forms/SysUtils.h"
+#include "support/Encoders.h"
 
 namespace pictures_test {
 namespace {

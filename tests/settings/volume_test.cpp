@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "TempHive.h"
 #include "assets/Assets.h"
 #include "engine/Engine.h"
 #include "platform/display/Backend.h"
 #include "platform/forms/Forms.h"
 #include "platform/sound/Sound.h"
 #include "settings/Settings.h"
+#include "support/TempHive.h"
 
 TEST(MixerValue, LevelTimes65535ShiftedRightBy8In32Bits) {
   struct Case {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <thread>
 
-#include "TempHive.h"
+#include "support/TempHive.h"
 
 using namespace storage;
 namespace fs = std::filesystem;
