@@ -6,7 +6,6 @@
 #include <errno.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
@@ -15,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/base/CodePage.h"
 #include "platform/process/StopSignals.h"
 #include "platform/sound/Sound.h"
 #include "platform/wayland/Connection.h"
