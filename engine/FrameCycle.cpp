@@ -51,7 +51,6 @@
 
 #include "engine/Engine.h"
 #include "platform/sound/Sound.h"
-#include "platform/text/Gdi.h"
 
 namespace engine {
 
@@ -61,13 +60,10 @@ namespace {
 // stuck display can never hold the frame thread (and with it the closing of the display).
 constexpr std::uint32_t kFlipRetryLimitMs = 250;
 
-void DrawWhiteText(display::IDirectDrawSurface* surface, int x, int y, const char* text, int length) {
-  display::HDC dc = nullptr;
-  if (surface == nullptr || surface->GetDC(&dc) != display::DD_OK || dc == nullptr) return;
-  text::SetBkMode(dc, text::TRANSPARENT);
-  text::SetTextColor(dc, text::RGB(255, 255, 255));
-  text::TextOutA(dc, x, y, text, length);
-  surface->ReleaseDC(dc);
+void DrawWhiteText(display::Surface& surface, int x, int y, std::string_view text) {
+  display::Drawing drawing(surface);
+  drawing.TextColour(display::Rgb(255, 255, 255));
+  drawing.Text(x, y, text);
 }
 
 }  // namespace
@@ -152,19 +148,12 @@ void TKss::GameLoop(forms::TObject*, bool& Done) {
 }
 
 void TKss::ClearBackSurface() {
-  if (FDDBACK == nullptr) return;
-  display::DDBLTFX fx;
-  fx.dwFillColor = 0;
-  FDDBACK->Blt(nullptr, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
+  if (FDDBACK) FDDBACK.Fill(0);
 }
 
 void TKss::ClearAllSurface() {
-  display::DDBLTFX fx;
-  fx.dwFillColor = 0;
-  if (FDDPRIM != nullptr)
-    FDDPRIM->Blt(nullptr, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
-  if (FDDBACK != nullptr)
-    FDDBACK->Blt(nullptr, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
+  if (FDDPRIM) FDDPRIM.Fill(0);
+  if (FDDBACK) FDDBACK.Fill(0);
 }
 
 void TKss::FlipSurfaces() {
@@ -176,22 +165,22 @@ void TKss::FlipSurfaces() {
     if (FShowTestString2) FuncShowTST(FTestString2, 20, 40);
     if (FShowTestString3) FuncShowTST(FTestString3, 20, 60);
   }
-  if (FDDPRIM == nullptr) return;
-  display::HRESULT hr = FDDPRIM->Flip(nullptr, 0);
-  if (hr == display::DDERR_WASSTILLDRAWING) {
+  if (!FDDPRIM) return;
+  display::Result result = FDDPRIM.Flip();
+  if (result == display::Result::StillDrawing) {
     const std::uint32_t start = sound::timeGetTime();
-    while (hr == display::DDERR_WASSTILLDRAWING && sound::timeGetTime() - start < kFlipRetryLimitMs) {
+    while (result == display::Result::StillDrawing && sound::timeGetTime() - start < kFlipRetryLimitMs) {
       std::this_thread::yield();  // the presenting thread may need this core to free a buffer
-      hr = FDDPRIM->Flip(nullptr, 0);
+      result = FDDPRIM.Flip();
     }
   }
-  if (hr == display::DDERR_SURFACELOST) IsLostRestore();
+  if (result == display::Result::Lost) IsLostRestore();
 }
 
 void TKss::IsLostRestore() {
-  if (FDDPRIM == nullptr) return;
-  if (FDDPRIM->IsLost() != display::DDERR_SURFACELOST) return;
-  if (FDDPRIM->Restore() != display::DD_OK) return;  // the next call tries again
+  if (!FDDPRIM) return;
+  if (!FDDPRIM.Lost()) return;
+  if (FDDPRIM.Restore() != display::Result::Ok) return;  // the next call tries again
   RefillSprites();
 }
 
@@ -211,11 +200,11 @@ void TKss::FuncShowFPS() {
   }
   char text[40];
   const int length = std::snprintf(text, sizeof text, "Frame rate: %d FPS", FFpsRate.load());
-  DrawWhiteText(FDDBACK, 20, FHeightScreen - 30, text, length);
+  DrawWhiteText(FDDBACK, 20, FHeightScreen - 30, std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 void TKss::FuncShowTST(const std::string& Text, int X, int Y) {
-  DrawWhiteText(FDDBACK, X, Y, Text.data(), static_cast<int>(Text.size()));
+  DrawWhiteText(FDDBACK, X, Y, Text);
 }
 
 void TKss::SetText(std::string& Field, const std::string& Value) {

@@ -153,6 +153,10 @@ class IDirectDraw : public IUnknownLike {
   virtual HRESULT GetCaps(DDCAPS* driver, DDCAPS* emulation) = 0;
 };
 
+// What a code comes to in the drawing interface (Draw.h).
+enum class Result;
+Result ResultOf(HRESULT code);
+
 // Creates the display object on a device (none: the default display), with the backend in use.
 HRESULT DirectDrawCreate(const GUID* device, IDirectDraw** out, void* outer);
 
