@@ -1,51 +1,7 @@
 // TKss: the frame timer and the frame cycle (restore, clear, draw, overlays, flip).
 //
-// THE FRAME CYCLE — the one description of how a frame travels; the files of each step point here.
-//
-// Threads. main: the message loop (platform/sdl/EventPump.cpp), the scene's set-up and shutdown,
-// input. frame: the periodic timer's own thread (platform/sound/Timer.cpp), which runs every tick.
-// The feed worker takes no part: it fetches and reads on its own thread and swaps the gadgets'
-// values whole (feeds/FeedWorker.h).
-//
-//   frame thread, every TimerDelay ms                    main thread
-//   ---------------------------------                    -----------
-//   TKss::TimerTick            (skipped while inactive)
-//     IsLostRestore            restore + RefillSprites
-//     ClearBackSurface         FDDBACK all black
-//     OnTimer                  the scene draws: sprites,
-//                              gadgets, all on FDDBACK
-//       (each call on FDDBACK is an entry of the frame's
-//        ledger, platform/display/FrameLedger.h: only what
-//        differs from the frame before is carried out)
-//     FlipSurfaces             overlays, then
-//       FDDPRIM->Flip          (platform/display/Objects.cpp)
-//         Presenter::Flip      (platform/sdl/Presenter.h)
-//           back buffer -> "ready" with the regions it
-//           changed, a free one becomes the new back;
-//           WakePump ---------------------------------->  EventPump::Pump wakes
-//                                                          Presenter::PresentAll
-//                                                            takes "ready", applies gamma,
-//                                                            uploads (scales) what changed,
-//                                                            shows it; the one shown before
-//                                                            is freed
-//
-// Who may touch what.
-//  - frame thread: the pixels of FDDBACK and of every sprite surface, the flip, FBigTickCount and
-//    the frame-rate counts; it reads the screen size, the gadgets' values (swapped whole by the
-//    main thread) and the test strings (under FTextLock, one assignment or one draw long).
-//  - main thread: the display and surface pointers (FDD, FDDPRIM, FDDBACK, the sprites' own), the
-//    window, the renderer and everything the presenter shows with.
-//  - the hand-over: the presenter's buffers change hands under one short lock, never held across
-//    drawing or showing; a flip that finds no free buffer answers "still drawing" and is retried
-//    for at most kFlipRetryLimitMs, so a stuck screen never holds the frame thread.
-//
-// The stop rule. The surface pointers change only while the timer is stopped: SetTimerEnabled(false)
-// returns once a running tick has finished (timeKillEvent waits for it), and CloseDirectDraw stops
-// the timer before it releases the sprites' surfaces and the display. A lost display is restored
-// in place on the frame thread (IsLostRestore): its memory comes back, its pointers stay.
-//
-// With UseIdle on (the scene turns it off) the main thread's idle hook (GameLoop) runs the same
-// cycle and the timer only raises OnTimer.
+// The frame cycle as a whole (threads, who may touch what, the stop rule, and the files a frame
+// passes through on its way to the window) is mapped in platform/display/FrameMap.md.
 #include <cstdio>
 #include <thread>
 

@@ -1,6 +1,6 @@
 // The display object and the surfaces both backends hand out. A surface is 32-bit memory; the
 // backend's Device and Chain decide where the flipping chain lives, how a flip is shown and when
-// memory counts as lost. Flip is one step of the frame cycle described in engine/FrameCycle.cpp.
+// memory counts as lost. Flip is one step of the frame cycle mapped in FrameMap.md.
 // Drawing on the back buffer goes through its FrameLedger, which does only the pixel work whose
 // result is not already there and tells the flip what changed; every other surface is drawn
 // directly and carries a content version that names its pixels in the ledger's lists.
