@@ -143,6 +143,9 @@ class IDirectDrawSurface : public IUnknownLike {
   virtual HRESULT GetAttachedSurface(const DDSCAPS* caps, IDirectDrawSurface** out) = 0;
   virtual HRESULT QueryInterface(const GUID& iid, void** out) = 0;
   virtual HRESULT GetSurfaceDesc(DDSURFACEDESC* desc) = 0;
+  // The display's own surface behind this object (a test display's stand-in answers the one it
+  // stands for); none for an object that is not the display's.
+  virtual IDirectDrawSurface* Own() { return nullptr; }
 };
 
 class IDirectDraw : public IUnknownLike {
