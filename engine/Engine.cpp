@@ -33,8 +33,9 @@ bool HookedBy(const Slot& slot, const TKss* engine) {
 
 }  // namespace
 
-TKss::TKss(forms::TComponent* AOwner)
-    : forms::TPanel(AOwner), FOwnerForm(dynamic_cast<forms::TForm*>(AOwner)) {}
+TKss::TKss(forms::TForm* AOwner) : forms::TPanel(AOwner), FOwnerForm(AOwner) {}
+
+TKss::TKss(forms::TComponent* AOwner) : forms::TPanel(AOwner) {}
 
 TKss::~TKss() {
   // The owner disables the engine before it goes. Should it not have, the timer thread and the

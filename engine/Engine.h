@@ -3,6 +3,7 @@
 // frames from its timer, restores lost surfaces, applies brightness through the gamma ramp and
 // carries the settings store.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -17,9 +18,14 @@ using forms::TNotifyEvent;
 
 class TKss : public forms::TPanel {
  public:
+  // Owned by a form, the engine works on that form (its window, its sprites); owned by anything
+  // else, on none.
+  explicit TKss(forms::TForm* AOwner);
   explicit TKss(forms::TComponent* AOwner);
+  explicit TKss(std::nullptr_t) : TKss(static_cast<forms::TComponent*>(nullptr)) {}
   ~TKss() override;
-  const char* ClassName() const override { return "TKss"; }
+  // Final: sprites know their engine by this name.
+  const char* ClassName() const final { return "TKss"; }
 
   // --- display (engine component) ---
   bool Enabled() const { return FEnabled; }

@@ -66,8 +66,9 @@ bool TKMV::TakePictureBack() {
   if (!TSprite::TakePictureBack()) return false;
   // A JPEG strip is cut from its device-independent bitmap, made again as the scene first made it.
   if (wasLetGo)
-    if (auto* jpeg = dynamic_cast<const forms::TJPEGImage*>(Picture()->Graphic()))
-      SetFDibBitmap(&jpeg->Bitmap());
+    if (const forms::TGraphic* graphic = Picture()->Graphic();
+        graphic && std::strcmp(graphic->ClassName(), "TJPEGImage") == 0)
+      SetFDibBitmap(&static_cast<const forms::TJPEGImage*>(graphic)->Bitmap());
   return true;
 }
 
@@ -187,7 +188,7 @@ void TKMV::DDSetColorKey(display::Surface& Surface, std::uint32_t Color, std::in
 
 std::uint32_t TKMV::DDColorMatch(display::Surface& Surface, std::uint32_t Color) {
   if (!Surface) return 0xFFFFFFFFu;
-  text::COLORREF saved = 0;
+  std::uint32_t saved = 0;  // a colour reference
   bool written = false;
   if (Color != text::CLR_INVALID) {
     display::Drawing drawing(Surface);

@@ -1,6 +1,7 @@
 #include "sprites/Sprite.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/Engine.h"
@@ -10,7 +11,10 @@
 namespace sprites {
 
 engine::TKss* TSprite::Engine() const {
-  return dynamic_cast<engine::TKss*>(Parent());
+  // The engine's class name is its own (no class derived from it may change it).
+  forms::TControl* parent = Parent();
+  if (parent == nullptr || std::strcmp(parent->ClassName(), "TKss") != 0) return nullptr;
+  return static_cast<engine::TKss*>(parent);
 }
 
 void TSprite::Report(std::string_view a, std::string_view b) {

@@ -27,7 +27,7 @@ namespace sprites {
 
 class TSprite : public forms::TImage, public engine::TKssSurfaceUser {
  public:
-  explicit TSprite(forms::TComponent* AOwner) : forms::TImage(AOwner) {}
+  explicit TSprite(forms::TComponent* AOwner) : forms::TImage(AOwner), engine::TKssSurfaceUser(this) {}
 
   // --- published properties ---
   bool Transparency() const { return FTransparency; }
