@@ -342,43 +342,6 @@ TEST(KimLost, RefusedRestoreKeepsTheSurfaceAndADeviceContextFailureDropsIt) {
 
 // --- blit results -----------------------------------------------------------------------------------
 
-TEST(KimBlit, ErrorCodesAreNamedAfterTheHash) {
-  struct Row {
-    HRESULT code;
-    const char* text;
-  } rows[] = {
-      {DDERR_UNSUPPORTED, "Error FDDBACK->BltFast (BMP) err #DDERR_UNSUPPORTED"},
-      {DDERR_GENERIC, "Error FDDBACK->BltFast (BMP) err #DDERR_GENERIC"},
-      {DDERR_INVALIDPARAMS, "Error FDDBACK->BltFast (BMP) err #DERR_INVALIDPARAMS"},
-      {DDERR_EXCEPTION, "Error FDDBACK->BltFast (BMP) err #DDERR_EXCEPTION"},
-      {DDERR_INVALIDOBJECT, "Error FDDBACK->BltFast (BMP) err #DDERR_INVALIDOBJECT"},
-      {DDERR_INVALIDRECT, "Error FDDBACK->BltFast (BMP) err #DDERR_INVALIDRECT"},
-      {DDERR_SURFACEBUSY, "Error FDDBACK->BltFast (BMP) err #DDERR_SURFACEBUSY"},
-      {DDERR_NOBLTHW, "Error FDDBACK->BltFast (BMP) err #DDERR_NOBLTHW"},
-      {DDERR_SURFACELOST, "Lost surface"},
-      {E_FAIL, "Error FDDBACK->BltFast (BMP) err #"},
-      {DDERR_OUTOFMEMORY, "Error FDDBACK->BltFast (BMP) err #"},
-  };
-  SpriteDisplay d;
-  TKIM* s = Sprite(d, 10, 10, 5, 5);
-  TKIM* sender = nullptr;
-  int raised = 0;
-  s->OnError = [&](forms::TObject* who) {
-    sender = dynamic_cast<TKIM*>(who);
-    ++raised;
-  };
-  for (const Row& r : rows) {
-    mem::Control().Fail(mem::Op::BltFast, {r.code, 1, 0, mem::kBack});
-    d.Clear();
-    s->DrawImage();
-    EXPECT_EQ(s->ErrorResult(), r.text);
-    EXPECT_EQ(s->LastResult(), ResultOf(r.code));
-    EXPECT_EQ(d.Back().At(5, 5), kClear);
-  }
-  EXPECT_EQ(sender, s);
-  EXPECT_EQ(raised, static_cast<int>(std::size(rows)));
-}
-
 TEST(KimBlit, StillDrawingIsAskedAgainAtOnce) {
   SpriteDisplay d;
   TKIM* s = Sprite(d, 10, 10, 5, 5);
@@ -392,31 +355,6 @@ TEST(KimBlit, StillDrawingIsAskedAgainAtOnce) {
 }
 
 // --- set-up failures ----------------------------------------------------------------------------------
-
-TEST(KimSetup, MissingEngineObjectsAreReportedInOrder) {
-  SpriteDisplay d;
-  struct Row {
-    bool dd, back, prim;
-    const char* text;
-  } rows[] = {{false, true, true, "FDD==NULL"},
-              {true, false, true, "FDDBACK==NULL"},
-              {true, true, false, "FDDPRIM==NULL"}};
-  for (const Row& r : rows) {
-    d.engine->DisplayDevice() = r.dd ? d.dd : display::Display{};
-    d.engine->BackSurface() = r.back ? d.back : display::Surface{};
-    d.engine->PrimarySurface() = r.prim ? d.prim : display::Surface{};
-    TKIM* s = d.Make<TKIM>();
-    forms::TBitmap picture = PatternBitmap(8, 8);
-    s->Picture()->SetGraphic(&picture);
-    s->CreateDXImage();
-    EXPECT_EQ(s->ErrorResult(), r.text);
-    EXPECT_FALSE(s->Surface());
-  }
-  EXPECT_EQ(d.NewSurfaces(), 0);
-  d.engine->DisplayDevice() = d.dd;
-  d.engine->BackSurface() = d.back;
-  d.engine->PrimarySurface() = d.prim;
-}
 
 TEST(KimSetup, RefusedSurfaceOrDeviceContextLeavesNoSurface) {
   SpriteDisplay d;

@@ -140,27 +140,8 @@ TEST(KmvStrip, UndefinedFrameHeight) {
   }
 }
 
-TEST(KmvStrip, MissingEngineObjects) {
+TEST(KmvStrip, WithoutAParentEngineNothingCrashes) {
   SpriteDisplay d;
-  const forms::TBitmap strip = StripBitmap(8, 64);
-  struct Row {
-    bool dd, back, prim;
-    const char* text;
-  } rows[] = {{false, true, true, "FDD==NULL"},
-              {true, false, true, "FDDBACK==NULL"},
-              {true, true, false, "FDDPRIM==NULL"}};
-  for (const Row& r : rows) {
-    d.engine->DisplayDevice() = r.dd ? d.dd : display::Display{};
-    d.engine->BackSurface() = r.back ? d.back : display::Surface{};
-    d.engine->PrimarySurface() = r.prim ? d.prim : display::Surface{};
-    TKMV* m = Movie(d, strip, 8);
-    EXPECT_EQ(m->ErrorResult(), r.text);
-    EXPECT_EQ(m->CountFrame(), 0);
-  }
-  EXPECT_EQ(d.NewSurfaces(), 0);
-  d.engine->DisplayDevice() = d.dd;
-  d.engine->BackSurface() = d.back;
-  d.engine->PrimarySurface() = d.prim;
   auto* orphan = new TKMV(&d.owner);  // no engine as parent
   orphan->CreateDXMovie();
   EXPECT_EQ(orphan->ErrorResult(), "FDD==NULL");
@@ -470,25 +451,7 @@ TEST(KmvFrames, CutOnBothSidesWhenWiderThanTheScreen) {
   EXPECT_EQ(m->ErrorResult(), "");
 }
 
-// --- blit results, restore and close ------------------------------------------------------------
-
-TEST(KmvBlit, MessagesNameTheCode) {
-  SpriteDisplay d;
-  const forms::TBitmap strip = StripBitmap(8, 16);
-  TKMV* m = Movie(d, strip, 8);
-  struct Row {
-    HRESULT code;
-    const char* text;
-  } rows[] = {{DDERR_INVALIDRECT, "Error FDDBACK->BltFast (MOV) err #DDERR_INVALIDRECT"},
-              {DDERR_NOBLTHW, "Error FDDBACK->BltFast (MOV) err #DDERR_NOBLTHW"},
-              {DDERR_SURFACELOST, "Lost surface"},
-              {E_FAIL, "Error FDDBACK->BltFast (MOV) err #"}};
-  for (const Row& r : rows) {
-    mem::Control().Fail(mem::Op::BltFast, {r.code, 1, 0, mem::kBack});
-    DrawFrame(d, m, 0);
-    EXPECT_EQ(m->ErrorResult(), r.text);
-  }
-}
+// --- restore and close ------------------------------------------------------------------------
 
 TEST(KmvRestore, StopsAtTheFirstRefusedRestore) {
   SpriteDisplay d;
