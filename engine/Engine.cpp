@@ -31,18 +31,11 @@ bool HookedBy(const Slot& slot, const TKss* engine) {
   return hook != nullptr && hook->engine == engine;
 }
 
-template <class T>
-void ReleaseRef(T*& ref) {
-  if (ref != nullptr) {
-    ref->Release();
-    ref = nullptr;
-  }
-}
-
 }  // namespace
 
-TKss::TKss(forms::TComponent* AOwner)
-    : forms::TPanel(AOwner), FOwnerForm(dynamic_cast<forms::TForm*>(AOwner)) {}
+TKss::TKss(forms::TForm* AOwner) : forms::TPanel(AOwner), FOwnerForm(AOwner) {}
+
+TKss::TKss(forms::TComponent* AOwner) : forms::TPanel(AOwner) {}
 
 TKss::~TKss() {
   // The owner disables the engine before it goes. Should it not have, the timer thread and the
@@ -117,67 +110,51 @@ void TKss::OpenDirectDraw() {
     }
     FDeviceCount = 0;
     FDeviceKept = false;
-    FDeviceGuid = display::GUID{};
-    if (EnumerateScreens() == display::E_FAIL) Report("ERROR EnumerateScreens", false);
-    const display::GUID kept = FDeviceGuid;
-    if (display::DirectDrawCreate(FDeviceKept ? &kept : nullptr, &FDD, nullptr) != display::DD_OK ||
-        FDD == nullptr) {
-      FDD = nullptr;
+    FDeviceGuid = display::DeviceId{};
+    if (EnumerateScreens() == display::Result::Failed) Report("ERROR EnumerateScreens", false);
+    const display::DeviceId kept = FDeviceGuid;
+    if (display::Display::Open(FDeviceKept ? &kept : nullptr, &FDD) != display::Result::Ok) {
       Report("Error DirectDrawCreate on secondary monitor", true);
       return;
     }
-  } else if (display::DirectDrawCreate(nullptr, &FDD, nullptr) != display::DD_OK || FDD == nullptr) {
-    FDD = nullptr;
+  } else if (display::Display::Open(nullptr, &FDD) != display::Result::Ok) {
     Report("Error DirectDrawCreate", true);
     return;
   }
 
   if (!FDefineFormHandle || FDDForm == nullptr) FDDForm = FOwnerForm;
   forms::HWND window = FDDForm != nullptr ? FDDForm->Handle() : nullptr;
-  if (FDD->SetCooperativeLevel(window, display::DDSCL_EXCLUSIVE | display::DDSCL_FULLSCREEN) !=
-      display::DD_OK) {
+  if (FDD.TakeWindow(window) != display::Result::Ok) {
     Report("Error SetCooperativeLevel", true);
     return;
   }
-  if (FDD->SetDisplayMode(static_cast<std::uint32_t>(FWidthScreen.load()),
-                          static_cast<std::uint32_t>(FHeightScreen.load()),
-                          static_cast<std::uint32_t>(FColorDepth)) != display::DD_OK) {
+  if (FDD.SetMode(static_cast<std::uint32_t>(FWidthScreen.load()),
+                  static_cast<std::uint32_t>(FHeightScreen.load()),
+                  static_cast<std::uint32_t>(FColorDepth)) != display::Result::Ok) {
     Report("Error SetDisplayMode", true);
     return;
   }
 
-  display::DDSURFACEDESC desc;
-  desc.dwFlags = display::DDSD_CAPS | display::DDSD_BACKBUFFERCOUNT;
-  desc.ddsCaps.dwCaps = display::DDSCAPS_PRIMARYSURFACE | display::DDSCAPS_FLIP | display::DDSCAPS_COMPLEX;
-  desc.dwBackBufferCount = 1;
-  if (FDD->CreateSurface(&desc, &FDDPRIM, nullptr) != display::DD_OK || FDDPRIM == nullptr) {
-    FDDPRIM = nullptr;
+  if (FDD.OpenChain(&FDDPRIM) != display::Result::Ok) {
     Report("Error CreatePrimarySurface", true);
     return;
   }
 
-  display::DDSCAPS caps;
-  caps.dwCaps = display::DDSCAPS_BACKBUFFER;
-  if (FDDPRIM->GetAttachedSurface(&caps, &FDDBACK) != display::DD_OK || FDDBACK == nullptr) {
-    FDDBACK = nullptr;
-    Report("Error CreateBackSurface", true);
-  }
+  if (FDDPRIM.BackBuffer(&FDDBACK) != display::Result::Ok) Report("Error CreateBackSurface", true);
 }
 
-display::HRESULT TKss::EnumerateScreens() {
-  display::DirectDrawEnumerateExAFunc enumerate = display::LoadEnumerateEx("ddraw.dll");
-  if (enumerate == nullptr) return display::E_FAIL;
-  return enumerate(&TKss::EnumerateCallback, this, display::DDENUM_ATTACHEDSECONDARYDEVICES);
+display::Result TKss::EnumerateScreens() {
+  return display::ListDevices(&TKss::EnumerateCallback, this);
 }
 
-int TKss::EnumerateCallback(display::GUID* guid, const char*, const char*, void* context, void*) {
+bool TKss::EnumerateCallback(const display::DeviceId* device, void* context) {
   auto* self = static_cast<TKss*>(context);
   ++self->FDeviceCount;
-  if (self->FDeviceCount == 3 && guid != nullptr) {
-    self->FDeviceGuid = *guid;
+  if (self->FDeviceCount == 3 && device != nullptr) {
+    self->FDeviceGuid = *device;
     self->FDeviceKept = true;
   }
-  return 1;  // go on
+  return true;  // go on
 }
 
 void TKss::CloseDirectDraw() {
@@ -187,9 +164,9 @@ void TKss::CloseDirectDraw() {
   // A gamma control outlives no display: the next display would otherwise be written through
   // the control of this one.
   SetBrightnessEnabled(false);
-  ReleaseRef(FDDBACK);
-  ReleaseRef(FDDPRIM);
-  ReleaseRef(FDD);
+  FDDBACK.Reset();
+  FDDPRIM.Reset();
+  FDD.Reset();
 }
 
 void TKss::SetErrorResult(const std::string& Value) {

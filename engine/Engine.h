@@ -3,11 +3,12 @@
 // frames from its timer, restores lost surfaces, applies brightness through the gamma ramp and
 // carries the settings store.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
 
-#include "platform/display/DDraw.h"
+#include "platform/display/Draw.h"
 #include "platform/forms/Forms.h"
 #include "settings/Settings.h"
 
@@ -17,16 +18,21 @@ using forms::TNotifyEvent;
 
 class TKss : public forms::TPanel {
  public:
+  // Owned by a form, the engine works on that form (its window, its sprites); owned by anything
+  // else, on none.
+  explicit TKss(forms::TForm* AOwner);
   explicit TKss(forms::TComponent* AOwner);
+  explicit TKss(std::nullptr_t) : TKss(static_cast<forms::TComponent*>(nullptr)) {}
   ~TKss() override;
-  const char* ClassName() const override { return "TKss"; }
+  // Final: sprites know their engine by this name.
+  const char* ClassName() const final { return "TKss"; }
 
   // --- display (engine component) ---
   bool Enabled() const { return FEnabled; }
   virtual void SetEnabled(bool Value);
   void OpenDirectDraw();
   void CloseDirectDraw();
-  display::HRESULT EnumerateScreens();
+  display::Result EnumerateScreens();
   void SetErrorResult(const std::string& Value);
   std::string GetErrorResult() const;
   void AppActivate(forms::TObject* Sender);
@@ -138,10 +144,12 @@ class TKss : public forms::TPanel {
   // system's mixer, every program's volume on Linux, is left alone. True when set.
   bool SetMasterMixVolume(std::uint32_t Level);
 
-  // What the sprites read from their parent engine.
-  display::IDirectDraw* FDD = nullptr;
-  display::IDirectDrawSurface* FDDPRIM = nullptr;
-  display::IDirectDrawSurface* FDDBACK = nullptr;
+  // What the sprites and gadgets draw with: the display, its primary surface and the back surface
+  // every frame is drawn on. Empty while the display is closed; they change only while the frame
+  // timer is stopped.
+  display::Display& DisplayDevice() { return FDD; }
+  display::Surface& PrimarySurface() { return FDDPRIM; }
+  display::Surface& BackSurface() { return FDDBACK; }
 
  private:
   void Report(const std::string& Text, bool CloseFirst);
@@ -151,8 +159,7 @@ class TKss : public forms::TPanel {
   void UnhookAll();
   static void TimerCallback(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t,
                             std::uintptr_t);
-  static int EnumerateCallback(display::GUID* guid, const char* description, const char* name, void* context,
-                               void* monitor);
+  static bool EnumerateCallback(const display::DeviceId* device, void* context);
   // The sprites on the owner form: release their surfaces (closing) or refill them (after a loss).
   void ReleaseSprites();
   void RefillSprites();
@@ -173,7 +180,7 @@ class TKss : public forms::TPanel {
   // identifier of the third (the second monitor's device) when one was reported.
   int FDeviceCount = 0;
   bool FDeviceKept = false;
-  display::GUID FDeviceGuid;
+  display::DeviceId FDeviceGuid;
 
   std::atomic<bool> FTimerEnabled{false};
   std::atomic<std::int32_t> FTimerDelay{40};
@@ -194,7 +201,9 @@ class TKss : public forms::TPanel {
   std::mutex FTextLock;
   std::string FTestString, FTestString2, FTestString3;
 
-  display::IDirectDrawGammaControl* FGammaControl = nullptr;
+  display::Display FDD;
+  display::Surface FDDPRIM, FDDBACK;
+  display::Gamma FGammaControl;
   bool FBrightnessEnabled = false;
 
   std::string FBrandName, FSSName;

@@ -1,57 +1,12 @@
 // TKss: the frame timer and the frame cycle (restore, clear, draw, overlays, flip).
 //
-// THE FRAME CYCLE — the one description of how a frame travels; the files of each step point here.
-//
-// Threads. main: the message loop (platform/sdl/EventPump.cpp), the scene's set-up and shutdown,
-// input. frame: the periodic timer's own thread (platform/sound/Timer.cpp), which runs every tick.
-// The feed worker takes no part: it fetches and reads on its own thread and swaps the gadgets'
-// values whole (feeds/FeedWorker.h).
-//
-//   frame thread, every TimerDelay ms                    main thread
-//   ---------------------------------                    -----------
-//   TKss::TimerTick            (skipped while inactive)
-//     IsLostRestore            restore + RefillSprites
-//     ClearBackSurface         FDDBACK all black
-//     OnTimer                  the scene draws: sprites,
-//                              gadgets, all on FDDBACK
-//       (each call on FDDBACK is an entry of the frame's
-//        ledger, platform/display/FrameLedger.h: only what
-//        differs from the frame before is carried out)
-//     FlipSurfaces             overlays, then
-//       FDDPRIM->Flip          (platform/display/Objects.cpp)
-//         Presenter::Flip      (platform/sdl/Presenter.h)
-//           back buffer -> "ready" with the regions it
-//           changed, a free one becomes the new back;
-//           WakePump ---------------------------------->  EventPump::Pump wakes
-//                                                          Presenter::PresentAll
-//                                                            takes "ready", applies gamma,
-//                                                            uploads (scales) what changed,
-//                                                            shows it; the one shown before
-//                                                            is freed
-//
-// Who may touch what.
-//  - frame thread: the pixels of FDDBACK and of every sprite surface, the flip, FBigTickCount and
-//    the frame-rate counts; it reads the screen size, the gadgets' values (swapped whole by the
-//    main thread) and the test strings (under FTextLock, one assignment or one draw long).
-//  - main thread: the display and surface pointers (FDD, FDDPRIM, FDDBACK, the sprites' own), the
-//    window, the renderer and everything the presenter shows with.
-//  - the hand-over: the presenter's buffers change hands under one short lock, never held across
-//    drawing or showing; a flip that finds no free buffer answers "still drawing" and is retried
-//    for at most kFlipRetryLimitMs, so a stuck screen never holds the frame thread.
-//
-// The stop rule. The surface pointers change only while the timer is stopped: SetTimerEnabled(false)
-// returns once a running tick has finished (timeKillEvent waits for it), and CloseDirectDraw stops
-// the timer before it releases the sprites' surfaces and the display. A lost display is restored
-// in place on the frame thread (IsLostRestore): its memory comes back, its pointers stay.
-//
-// With UseIdle on (the scene turns it off) the main thread's idle hook (GameLoop) runs the same
-// cycle and the timer only raises OnTimer.
+// The frame cycle as a whole (threads, who may touch what, the stop rule, and the files a frame
+// passes through on its way to the window) is mapped in platform/display/FrameMap.md.
 #include <cstdio>
 #include <thread>
 
 #include "engine/Engine.h"
 #include "platform/sound/Sound.h"
-#include "platform/text/Gdi.h"
 
 namespace engine {
 
@@ -61,13 +16,10 @@ namespace {
 // stuck display can never hold the frame thread (and with it the closing of the display).
 constexpr std::uint32_t kFlipRetryLimitMs = 250;
 
-void DrawWhiteText(display::IDirectDrawSurface* surface, int x, int y, const char* text, int length) {
-  display::HDC dc = nullptr;
-  if (surface == nullptr || surface->GetDC(&dc) != display::DD_OK || dc == nullptr) return;
-  text::SetBkMode(dc, text::TRANSPARENT);
-  text::SetTextColor(dc, text::RGB(255, 255, 255));
-  text::TextOutA(dc, x, y, text, length);
-  surface->ReleaseDC(dc);
+void DrawWhiteText(display::Surface& surface, int x, int y, std::string_view text) {
+  display::Drawing drawing(surface);
+  drawing.TextColour(display::Rgb(255, 255, 255));
+  drawing.Text(x, y, text);
 }
 
 }  // namespace
@@ -152,19 +104,12 @@ void TKss::GameLoop(forms::TObject*, bool& Done) {
 }
 
 void TKss::ClearBackSurface() {
-  if (FDDBACK == nullptr) return;
-  display::DDBLTFX fx;
-  fx.dwFillColor = 0;
-  FDDBACK->Blt(nullptr, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
+  if (FDDBACK) FDDBACK.Fill(0);
 }
 
 void TKss::ClearAllSurface() {
-  display::DDBLTFX fx;
-  fx.dwFillColor = 0;
-  if (FDDPRIM != nullptr)
-    FDDPRIM->Blt(nullptr, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
-  if (FDDBACK != nullptr)
-    FDDBACK->Blt(nullptr, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
+  if (FDDPRIM) FDDPRIM.Fill(0);
+  if (FDDBACK) FDDBACK.Fill(0);
 }
 
 void TKss::FlipSurfaces() {
@@ -176,22 +121,22 @@ void TKss::FlipSurfaces() {
     if (FShowTestString2) FuncShowTST(FTestString2, 20, 40);
     if (FShowTestString3) FuncShowTST(FTestString3, 20, 60);
   }
-  if (FDDPRIM == nullptr) return;
-  display::HRESULT hr = FDDPRIM->Flip(nullptr, 0);
-  if (hr == display::DDERR_WASSTILLDRAWING) {
+  if (!FDDPRIM) return;
+  display::Result result = FDDPRIM.Flip();
+  if (result == display::Result::StillDrawing) {
     const std::uint32_t start = sound::timeGetTime();
-    while (hr == display::DDERR_WASSTILLDRAWING && sound::timeGetTime() - start < kFlipRetryLimitMs) {
+    while (result == display::Result::StillDrawing && sound::timeGetTime() - start < kFlipRetryLimitMs) {
       std::this_thread::yield();  // the presenting thread may need this core to free a buffer
-      hr = FDDPRIM->Flip(nullptr, 0);
+      result = FDDPRIM.Flip();
     }
   }
-  if (hr == display::DDERR_SURFACELOST) IsLostRestore();
+  if (result == display::Result::Lost) IsLostRestore();
 }
 
 void TKss::IsLostRestore() {
-  if (FDDPRIM == nullptr) return;
-  if (FDDPRIM->IsLost() != display::DDERR_SURFACELOST) return;
-  if (FDDPRIM->Restore() != display::DD_OK) return;  // the next call tries again
+  if (!FDDPRIM) return;
+  if (!FDDPRIM.Lost()) return;
+  if (FDDPRIM.Restore() != display::Result::Ok) return;  // the next call tries again
   RefillSprites();
 }
 
@@ -211,11 +156,11 @@ void TKss::FuncShowFPS() {
   }
   char text[40];
   const int length = std::snprintf(text, sizeof text, "Frame rate: %d FPS", FFpsRate.load());
-  DrawWhiteText(FDDBACK, 20, FHeightScreen - 30, text, length);
+  DrawWhiteText(FDDBACK, 20, FHeightScreen - 30, std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 void TKss::FuncShowTST(const std::string& Text, int X, int Y) {
-  DrawWhiteText(FDDBACK, X, Y, Text.data(), static_cast<int>(Text.size()));
+  DrawWhiteText(FDDBACK, X, Y, Text);
 }
 
 void TKss::SetText(std::string& Field, const std::string& Value) {

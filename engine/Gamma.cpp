@@ -20,33 +20,22 @@ void TKss::SetBrightnessEnabled(bool Value) {
   if (Value == FBrightnessEnabled) return;
   if (!Value) {
     FBrightnessEnabled = false;
-    if (FGammaControl != nullptr) {
-      FGammaControl->Release();
-      FGammaControl = nullptr;
-    }
+    FGammaControl.Reset();
     return;
   }
   // No display (a failed open): no gamma control either.
-  if (FDD == nullptr || FDDPRIM == nullptr) {
+  if (!FDD || !FDDPRIM) {
     FBrightnessEnabled = false;
     return;
   }
-  if (FDDPRIM->IsLost() == display::DDERR_SURFACELOST) {
+  if (FDDPRIM.Lost()) {
     FBrightnessEnabled = false;
     Report("Lost surface", false);
     return;
   }
-  display::DDCAPS caps;
-  if (FDD->GetCaps(&caps, nullptr) != display::DD_OK) caps.dwCaps2 = 0;
-  if ((caps.dwCaps2 & display::DDCAPS2_PRIMARYGAMMA) == 0) return;
+  if (!FDD.GammaOffered()) return;
   FBrightnessEnabled = true;
-  void* control = nullptr;
-  if (FDDPRIM->QueryInterface(display::IID_IDirectDrawGammaControl, &control) != display::DD_OK ||
-      control == nullptr) {
-    FBrightnessEnabled = false;
-    return;
-  }
-  FGammaControl = static_cast<display::IDirectDrawGammaControl*>(control);
+  if (FDDPRIM.OpenGamma(&FGammaControl) != display::Result::Ok) FBrightnessEnabled = false;
 }
 
 void TKss::SetRGB(std::int32_t Value) {
@@ -63,9 +52,9 @@ void TKss::SetLinearRGB(std::int32_t Red, std::int32_t Green, std::int32_t Blue)
 }
 
 void TKss::WriteRamp(std::int32_t Red, std::int32_t Green, std::int32_t Blue) {
-  display::DDGAMMARAMP ramp{};
+  display::GammaRamp ramp{};
   // Only proves that the control answers; the ramp read is not used.
-  if (FGammaControl->GetGammaRamp(0, &ramp) != display::DD_OK) {
+  if (FGammaControl.Read(&ramp) != display::Result::Ok) {
     Report("Cannot GetGammaRamp", true);
     return;
   }
@@ -74,7 +63,7 @@ void TKss::WriteRamp(std::int32_t Red, std::int32_t Green, std::int32_t Blue) {
     ramp.green[i] = RampEntry(i, Green);
     ramp.blue[i] = RampEntry(i, Blue);
   }
-  if (FGammaControl->SetGammaRamp(0, &ramp) != display::DD_OK) {
+  if (FGammaControl.Write(ramp) != display::Result::Ok) {
     Report("Cannot SetGammaRamp", true);
     return;
   }

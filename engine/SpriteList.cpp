@@ -9,14 +9,14 @@ namespace engine {
 void TKss::ReleaseSprites() {
   if (FOwnerForm == nullptr) return;
   for (int i = 0; i < FOwnerForm->ComponentCount(); ++i) {
-    if (auto* user = dynamic_cast<TKssSurfaceUser*>(FOwnerForm->Components(i))) user->ReleaseKssSurfaces();
+    if (auto* user = TKssSurfaceUser::Of(FOwnerForm->Components(i))) user->ReleaseKssSurfaces();
   }
 }
 
 void TKss::RefillSprites() {
   if (FOwnerForm == nullptr) return;
   for (int i = 0; i < FOwnerForm->ComponentCount(); ++i) {
-    if (auto* user = dynamic_cast<TKssSurfaceUser*>(FOwnerForm->Components(i))) user->RefillKssSurfaces();
+    if (auto* user = TKssSurfaceUser::Of(FOwnerForm->Components(i))) user->RefillKssSurfaces();
   }
 }
 

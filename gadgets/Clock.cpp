@@ -17,16 +17,6 @@ std::size_t Characters(std::string_view text) {
   return n;
 }
 
-std::int32_t TextWidth(text::HDC dc, std::string_view text) {
-  text::SIZE size;
-  if (!text::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size)) return 0;
-  return size.cx;
-}
-
-void Write(text::HDC dc, std::int32_t x, std::int32_t y, std::string_view text) {
-  text::TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
-}
-
 }  // namespace
 
 TKGC::TKGC(forms::TComponent* AOwner) : TKIM(AOwner) {}
@@ -45,22 +35,21 @@ void TKGC::DrawGadgetClock() {
 
 void TKGC::DrawTimeText(std::string_view timeText, std::int32_t second) {
   FKss = Engine();
-  if (!FKss || !FKss->FDDBACK) return;
+  if (!FKss || !FKss->BackSurface()) return;
   const std::string_view text = timeText.substr(0, kTimeTextSize - 1);
   const std::int32_t L = FKss->WidthScreen() - kBoxLeftFromRight;
   const std::int32_t T = FKss->HeightScreen() - kTextTopFromBottom;
 
-  text::HDC dc = nullptr;
-  if (FKss->FDDBACK->GetDC(&dc) != display::DD_OK || !dc) return;  // no frame of the clock, no blink
-  text::HFONT font = MyCreateFont("Arial", kFontHeight, kFontWeight, dc);
-  text::SetBkMode(dc, text::TRANSPARENT);
-  text::SetTextColor(dc, kMainColor);
+  display::Drawing dc(FKss->BackSurface());
+  if (dc.Opened() != display::Result::Ok) return;  // no frame of the clock, no blink
+  dc.Font("Arial", kFontHeight, kFontWeight);
+  dc.TextColour(kMainColor);
 
-  const std::int32_t d = (kBoxWidth - TextWidth(dc, text)) / 2;
+  const std::int32_t d = (kBoxWidth - dc.Width(text)) / 2;
   std::string_view hours;
   const std::string_view rest = Parse1(text, "BEGIN", ":", hours);
-  Write(dc, L + d, T, hours);
-  const std::int32_t wh = TextWidth(dc, hours);
+  dc.Text(L + d, T, hours);
+  const std::int32_t wh = dc.Width(hours);
 
   // The colon shows for the first 500 ms of every second.
   ++FBlinkCounter;
@@ -69,31 +58,28 @@ void TKGC::DrawTimeText(std::string_view timeText, std::int32_t second) {
   FLastSecond = FCurrentSecond;
   const std::int32_t delay = FKss->TimerDelay();
   // A frame interval of 0 has no blink window to divide: the colon then simply stays.
-  if (delay <= 0 || FBlinkCounter < kBlinkWindowMs / delay) Write(dc, L + d + wh, T, ":");
+  if (delay <= 0 || FBlinkCounter < kBlinkWindowMs / delay) dc.Text(L + d + wh, T, ":");
 
   // Each piece is placed by measuring everything before it, the colon included, so the pieces
   // line up as one text whether the colon shows or not.
   std::copy(hours.begin(), hours.end(), FPiece);  // an empty piece may have no data at all
   std::size_t piece = hours.size();
   FPiece[piece++] = ':';
-  const std::int32_t w1 = TextWidth(dc, {FPiece, piece});
+  const std::int32_t w1 = dc.Width({FPiece, piece});
   if (Characters(text) > kLongFormat) {
     std::string_view minutes;
     const std::string_view suffix = Parse1(rest, "BEGIN", " ", minutes);
-    Write(dc, L + d + w1, T, minutes);
-    text::SetTextColor(dc, kSuffixColor);
+    dc.Text(L + d + w1, T, minutes);
+    dc.TextColour(kSuffixColor);
     std::copy(minutes.begin(), minutes.end(), FPiece + piece);
     piece += minutes.size();
-    const std::int32_t w2 = TextWidth(dc, {FPiece, piece});
+    const std::int32_t w2 = dc.Width({FPiece, piece});
     FPiece[0] = ' ';
     std::copy(suffix.begin(), suffix.end(), FPiece + 1);
-    Write(dc, L + d + w2, T, {FPiece, suffix.size() + 1});
+    dc.Text(L + d + w2, T, {FPiece, suffix.size() + 1});
   } else {
-    Write(dc, L + d + w1, T, rest);
+    dc.Text(L + d + w1, T, rest);
   }
-
-  text::DeleteObject(font);
-  FKss->FDDBACK->ReleaseDC(dc);
 }
 
 }  // namespace gadgets

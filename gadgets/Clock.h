@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/locale/TimeFormat.h"
-#include "platform/text/Gdi.h"
 #include "sprites/StillSprite.h"
 
 namespace gadgets {
@@ -21,10 +20,6 @@ namespace gadgets {
 std::string_view Parse1(std::string_view text, std::string_view startMarker, std::string_view separator,
                         std::string_view& part);
 
-// Creates the bold face of `height` pixels cell height and selects it into `dc`; the caller
-// deletes it when done. nullptr when there is no such font.
-text::HFONT MyCreateFont(const char* faceName, int height, int weight, text::HDC dc);
-
 class TKGC : public sprites::TKIM {
  public:
   // The box's place from the screen's bottom-right corner and the look of the text.
@@ -33,8 +28,8 @@ class TKGC : public sprites::TKIM {
   static constexpr std::int32_t kBoxWidth = 106;
   static constexpr int kFontHeight = 22;
   static constexpr int kFontWeight = 700;
-  static constexpr text::COLORREF kMainColor = text::RGB(255, 255, 255);
-  static constexpr text::COLORREF kSuffixColor = text::RGB(128, 128, 128);
+  static constexpr display::Colour kMainColor = display::Rgb(255, 255, 255);
+  static constexpr display::Colour kSuffixColor = display::Rgb(128, 128, 128);
   static constexpr std::int32_t kBlinkWindowMs = 500;  // the colon shows this long after each second
   static constexpr std::size_t kLongFormat = 5;        // a longer time text has a suffix
   static constexpr int kTimeTextSize = 256;

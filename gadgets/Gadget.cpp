@@ -1,4 +1,4 @@
-// What the three gadgets share: splitting a text at a separator, and the bold face they draw with.
+// What the three gadgets share: splitting a text at a separator.
 #include "gadgets/Clock.h"
 
 namespace gadgets {
@@ -17,14 +17,6 @@ std::string_view Parse1(std::string_view text, std::string_view startMarker, std
   }
   part = from.substr(0, at);
   return from.substr(at + separator.size());
-}
-
-text::HFONT MyCreateFont(const char* faceName, int height, int weight, text::HDC dc) {
-  text::HFONT font =
-      text::CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, text::ANSI_CHARSET, text::OUT_DEFAULT_PRECIS,
-                        text::CLIP_DEFAULT_PRECIS, text::PROOF_QUALITY, text::VARIABLE_PITCH, faceName);
-  if (font) text::SelectObject(dc, font);
-  return font;
 }
 
 }  // namespace gadgets

@@ -1,19 +1,9 @@
 #include "gadgets/Ticker.h"
 
-#include <limits>
-
 #include "engine/Engine.h"
 #include "gadgets/Clock.h"
 
 namespace gadgets {
-
-namespace {
-
-int Length(std::string_view text) {
-  return static_cast<int>(std::min<std::size_t>(text.size(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
 
 TKGR::TKGR(forms::TComponent* AOwner) : TKIM(AOwner) {}
 
@@ -28,35 +18,27 @@ void TKGR::DrawRssNews() {
 
 void TKGR::ShowRssTitle(std::int32_t X, std::int32_t Y) {
   FKss = Engine();
-  if (!FKss || !FKss->FDDBACK) return;
-  text::HDC dc = nullptr;
-  if (FKss->FDDBACK->GetDC(&dc) != display::DD_OK || !dc) return;
+  if (!FKss || !FKss->BackSurface()) return;
+  display::Drawing dc(FKss->BackSurface());
+  if (dc.Opened() != display::Result::Ok) return;
   const TSharedText::Value title = FNameNews.Load();
-  text::HFONT font = MyCreateFont("Arial", kFontHeight, kFontWeight, dc);
-  text::SetBkMode(dc, text::TRANSPARENT);
-  text::SetTextColor(dc, kTitleColor);
-  text::TextOutA(dc, X, Y, title->data(), Length(*title));  // not clipped: a long title runs on
-  text::DeleteObject(font);
-  FKss->FDDBACK->ReleaseDC(dc);
+  dc.Font("Arial", kFontHeight, kFontWeight);
+  dc.TextColour(kTitleColor);
+  dc.Text(X, Y, *title);  // not clipped: a long title runs on
 }
 
 void TKGR::CreepingLine(std::string_view Text, std::int32_t X, std::int32_t Y, std::int32_t Width) {
-  const display::RECT window{X, Y - kWindowHalfHeight, X + Width, Y + kWindowHalfHeight};
+  const display::Rect window{X, Y - kWindowHalfHeight, X + Width, Y + kWindowHalfHeight};
   FKss = Engine();
-  if (!FKss || !FKss->FDDBACK) return;
-  text::HDC dc = nullptr;
-  if (FKss->FDDBACK->GetDC(&dc) != display::DD_OK || !dc) return;  // the line pauses
-  text::HFONT font = MyCreateFont("Arial", kFontHeight, kFontWeight, dc);
-  text::SIZE size;
-  const std::int32_t w = text::GetTextExtentPoint32A(dc, Text.data(), Length(Text), &size) ? size.cx : 0;
+  if (!FKss || !FKss->BackSurface()) return;
+  display::Drawing dc(FKss->BackSurface());
+  if (dc.Opened() != display::Result::Ok) return;  // the line pauses
+  dc.Font("Arial", kFontHeight, kFontWeight);
+  const std::int32_t w = dc.Width(Text);
   FOffset = NextScrollOffset(FOffset, Width, w);
-  text::SetBkMode(dc, text::TRANSPARENT);
-  text::SetTextColor(dc, kLineColor);
+  dc.TextColour(kLineColor);
   // The whole line goes to the text layer, which draws only what falls inside the window.
-  text::ExtTextOutA(dc, X + Width - FOffset, Y, text::ETO_CLIPPED, &window, Text.data(),
-                    static_cast<std::uint32_t>(Length(Text)), nullptr);
-  text::DeleteObject(font);
-  FKss->FDDBACK->ReleaseDC(dc);
+  dc.Text(X + Width - FOffset, Y, Text, window);
 }
 
 }  // namespace gadgets

@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "gadgets/SharedText.h"
-#include "platform/text/Gdi.h"
 #include "sprites/StillSprite.h"
 
 namespace gadgets {
@@ -36,8 +35,8 @@ class TKGR : public sprites::TKIM {
   static constexpr std::int32_t kStep = 2;
   static constexpr int kFontHeight = 16;
   static constexpr int kFontWeight = 700;
-  static constexpr text::COLORREF kTitleColor = text::RGB(153, 153, 153);
-  static constexpr text::COLORREF kLineColor = text::RGB(255, 255, 255);
+  static constexpr display::Colour kTitleColor = display::Rgb(153, 153, 153);
+  static constexpr display::Colour kLineColor = display::Rgb(255, 255, 255);
 
   explicit TKGR(forms::TComponent* AOwner);
   const char* ClassName() const override { return "TKGR"; }

@@ -45,23 +45,20 @@ void TKGW::DrawGadgetWeather() {
   DrawIcon(FTodayCode, x + kTodayIconX, y + kIconY);
   DrawIcon(FTomorrowCode, x + kTomorrowIconX, y + kIconY);
 
-  if (!FKss || !FKss->FDDBACK) return;
-  text::HDC dc = nullptr;
-  if (FKss->FDDBACK->GetDC(&dc) != display::DD_OK || !dc) return;  // the icons without their texts
+  if (!FKss || !FKss->BackSurface()) return;
+  display::Drawing dc(FKss->BackSurface());
+  if (dc.Opened() != display::Result::Ok) return;  // the icons without their texts
   // Each value is taken whole once: a feed that sets new ones meanwhile changes the next frame.
   const TSharedText::Value now = FTodayNow.Load();
   const TSharedText::Value low = FTomorrowLow.Load();
   const TSharedText::Value high = FTomorrowHi.Load();
 
-  text::HFONT font = MyCreateFont("Arial", kFontHeight, kFontWeight, dc);
-  text::SetBkMode(dc, text::TRANSPARENT);
-  text::SetTextColor(dc, kTextColor);
+  dc.Font("Arial", kFontHeight, kFontWeight);
+  dc.TextColour(kTextColor);
   FText.assign(*now).append(kDegreeSign);
-  text::TextOutA(dc, x + kTodayTextX, y + kTextY, FText.data(), static_cast<int>(FText.size()));
+  dc.Text(x + kTodayTextX, y + kTextY, FText);
   FText.assign(*low).append("...").append(*high).append(kDegreeSign);
-  text::TextOutA(dc, x + kTomorrowTextX, y + kTextY, FText.data(), static_cast<int>(FText.size()));
-  text::DeleteObject(font);
-  FKss->FDDBACK->ReleaseDC(dc);
+  dc.Text(x + kTomorrowTextX, y + kTextY, FText);
 }
 
 }  // namespace gadgets

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "gadgets/SharedText.h"
-#include "platform/text/Gdi.h"
 #include "sprites/FilmSprite.h"
 #include "sprites/StillSprite.h"
 
@@ -37,7 +36,7 @@ class TKGW : public sprites::TKIM {
   static constexpr std::int32_t kTodayTextX = 153, kTomorrowTextX = 265, kTextY = 29;
   static constexpr int kFontHeight = 20;
   static constexpr int kFontWeight = 700;
-  static constexpr text::COLORREF kTextColor = text::RGB(255, 255, 255);
+  static constexpr display::Colour kTextColor = display::Rgb(255, 255, 255);
 
   explicit TKGW(forms::TComponent* AOwner);
   const char* ClassName() const override { return "TKGW"; }

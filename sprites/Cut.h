@@ -1,9 +1,9 @@
 #pragma once
 // What the still-image and film-strip sprites share: the design-space scaling, the edge cut of a
-// picture placed on the back surface, the blit of what is left, and the names of the blit's codes.
+// picture placed on the back surface, and the copy of what is left.
 #include <cstdint>
 
-#include "platform/display/DDraw.h"
+#include "platform/display/Draw.h"
 
 namespace sprites {
 
@@ -33,18 +33,15 @@ Span CutSpan(std::int32_t pos, std::int32_t length, std::int32_t limit);
 // The result of a cut blit: whether anything was due to be drawn, and the blit's result.
 struct CutBlit {
   bool Drawn = false;
-  display::HRESULT Result = display::DD_OK;
+  display::Result Result = display::Result::Ok;
 };
 
-// Cuts `extent` (left and top 0) placed at (x, y) to a limit × height back surface and blits the
-// rest from `source` onto `back` with `flags`, again at once while the blit is still drawing. No
-// source (a frame without a surface) gives DDERR_INVALIDPARAMS without a call, when a part is due.
-CutBlit BlitCut(display::IDirectDrawSurface* back, display::IDirectDrawSurface* source, std::int32_t x,
-                std::int32_t y, const display::RECT& extent, std::uint32_t flags, std::int32_t width,
-                std::int32_t height);
-
-// The name a blit error carries after the "#" of its message; empty for a code not in the table.
-const char* BltErrorName(display::HRESULT code);
+// Cuts `extent` (left and top 0) placed at (x, y) to a limit × height back surface and copies the
+// rest from `source` onto `back` (keyed: black left out), again at once while the copy is still
+// drawing. No source (a frame without a surface) is refused as InvalidParams without a call, when
+// a part is due.
+CutBlit BlitCut(display::Surface& back, const display::Surface* source, std::int32_t x, std::int32_t y,
+                const display::Rect& extent, bool keyed, std::int32_t width, std::int32_t height);
 
 // A still-drawing surface is asked again at once; this bound only keeps a display that never
 // finishes from hanging the frame.
@@ -52,8 +49,5 @@ inline constexpr int kStillDrawingRetries = 100000;
 
 // A surface's size must be one a picture may have (see forms::PictureSizeAllowed).
 bool SurfaceSizeAllowed(std::int32_t width, std::int32_t height);
-
-// An off-screen surface in the display's format, as the sprites describe it.
-display::DDSURFACEDESC OffscreenDesc(std::int32_t width, std::int32_t height);
 
 }  // namespace sprites

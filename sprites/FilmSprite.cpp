@@ -8,7 +8,7 @@
 
 namespace sprites {
 
-using namespace display;
+using display::Result;
 
 TKMV::TKMV(forms::TComponent* AOwner) : TSprite(AOwner), FDibBitmap(std::make_unique<forms::TBitmap>()) {}
 
@@ -16,17 +16,15 @@ TKMV::~TKMV() {
   for (std::int32_t i = 0; i < kMaxFrames; ++i) DropFrame(i);
 }
 
-IDirectDrawSurface* TKMV::Surface(std::int32_t Index) const {
-  return Index >= 0 && Index < kMaxFrames ? FpSurface[static_cast<std::size_t>(Index)] : nullptr;
+display::Surface& TKMV::Surface(std::int32_t Index) {
+  if (Index >= 0 && Index < kMaxFrames) return FpSurface[static_cast<std::size_t>(Index)];
+  FNoSurface.Reset();
+  return FNoSurface;
 }
 
 void TKMV::DropFrame(std::int32_t Index) {
   if (Index < 0 || Index >= kMaxFrames) return;
-  IDirectDrawSurface*& entry = FpSurface[static_cast<std::size_t>(Index)];
-  if (entry) {
-    entry->Release();
-    entry = nullptr;
-  }
+  FpSurface[static_cast<std::size_t>(Index)].Reset();
 }
 
 // --- scaling setters ----------------------------------------------------------------------------
@@ -68,15 +66,16 @@ bool TKMV::TakePictureBack() {
   if (!TSprite::TakePictureBack()) return false;
   // A JPEG strip is cut from its device-independent bitmap, made again as the scene first made it.
   if (wasLetGo)
-    if (auto* jpeg = dynamic_cast<const forms::TJPEGImage*>(Picture()->Graphic()))
-      SetFDibBitmap(&jpeg->Bitmap());
+    if (const forms::TGraphic* graphic = Picture()->Graphic();
+        graphic && std::strcmp(graphic->ClassName(), "TJPEGImage") == 0)
+      SetFDibBitmap(&static_cast<const forms::TJPEGImage*>(graphic)->Bitmap());
   return true;
 }
 
-void TKMV::FillFrame(HDC dc, std::int32_t Index, forms::TBitmap& scratch) {
+void TKMV::FillFrame(display::Drawing& drawing, std::int32_t Index, forms::TBitmap& scratch) {
   const forms::TGraphic* source = StripSource();
   if (!source) {
-    ClearToBlack(dc);  // no picture to fill from: black, never what the memory held
+    drawing.Clear();  // no picture to fill from: black, never what the memory held
     return;
   }
   const std::int64_t top = std::int64_t{Index} * FYOffsetFrame, bottom = top + FYOffsetFrame;
@@ -91,11 +90,11 @@ void TKMV::FillFrame(HDC dc, std::int32_t Index, forms::TBitmap& scratch) {
       std::memset(scratch.ScanLine(y), 0, static_cast<std::size_t>(scratch.Width()) * 4);
   }
   scratchCanvas->CopyRect(scratchRect, *source, band);
-  if (FScratchCanvas && FScratchCanvas->Handle() == dc) {
+  if (FScratchCanvas && FScratchCanvas->Handle() == drawing.Context()) {
     FScratchCanvas->StretchDraw(FSurfaceRect, &scratch);
   } else {
     forms::TCanvas surfaceCanvas;
-    surfaceCanvas.SetHandle(dc);
+    surfaceCanvas.SetHandle(drawing.Context());
     surfaceCanvas.StretchDraw(FSurfaceRect, &scratch);
   }
 }
@@ -134,35 +133,31 @@ void TKMV::CreateDXMovie() {
 void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t Height) {
   if (Index < 0 || Index >= kMaxFrames) return;  // there is no such entry
   DropFrame(Index);
-  IDirectDrawSurface*& entry = FpSurface[static_cast<std::size_t>(Index)];
-  FResult = FDD && SurfaceSizeAllowed(Width, Height) ? DD_OK : DDERR_INVALIDPARAMS;
-  if (FResult == DD_OK) {
-    const DDSURFACEDESC desc = OffscreenDesc(Width, Height);
-    FResult = FDD->CreateSurface(&desc, &entry, nullptr);
-  }
-  if (FResult != DD_OK) {
+  display::Surface& entry = FpSurface[static_cast<std::size_t>(Index)];
+  FResult = FDD && SurfaceSizeAllowed(Width, Height) ? Result::Ok : Result::InvalidParams;
+  if (FResult == Result::Ok) FResult = FDD->NewSurface(Width, Height, &entry);
+  if (FResult != Result::Ok) {
     DropFrame(Index);
     return Report("Error CreateSurfaceMOV");
   }
-  HDC dc = nullptr;
-  FResult = entry->GetDC(&dc);
-  if (FResult != DD_OK) {
+  display::Drawing drawing(entry);
+  FResult = drawing.Opened();
+  if (FResult != Result::Ok) {
     DropFrame(Index);
     return Report("Error FpSurface->GetDC (MOV)");
   }
-  if (FScratchCanvas) FScratchCanvas->SetHandle(dc);
+  if (FScratchCanvas) FScratchCanvas->SetHandle(drawing.Context());
   FSurfaceRect = forms::Rect(0, 0, Width, Height);
   if (FScratchBitmap) {
-    FillFrame(dc, Index, *FScratchBitmap);
+    FillFrame(drawing, Index, *FScratchBitmap);
   } else if (forms::PictureSizeAllowed(PictureWidth(), FYOffsetFrame)) {
     // Called on its own, outside a cut: the picture is read again for it when it was let go.
     const bool wasLetGo = PictureLetGo();
     TakePictureBack();
     forms::TBitmap scratch(PictureWidth(), FYOffsetFrame);
-    FillFrame(dc, Index, scratch);
+    FillFrame(drawing, Index, scratch);
     if (wasLetGo) LetPictureGo();
   }
-  entry->ReleaseDC(dc);
 }
 
 // --- colour keys --------------------------------------------------------------------------------
@@ -170,57 +165,49 @@ void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t H
 void TKMV::SetTransparency(bool Value) {
   if (FCountFrame <= 0) return;
   if (Value) {
-    FBltFlags = DDBLTFAST_SRCCOLORKEY;
+    FKeyed = true;
     const std::int32_t count = FCountFrame < kMaxFrames ? FCountFrame : kMaxFrames;
     for (std::int32_t i = 0; i < count; ++i)
       DDSetColorKey(FpSurface[static_cast<std::size_t>(i)], text::CLR_INVALID, i);
     FTransparency = true;
   } else {
-    FBltFlags = DDBLTFAST_NOCOLORKEY;
+    FKeyed = false;
     FTransparency = false;
   }
 }
 
-void TKMV::DDSetColorKey(IDirectDrawSurface* Surface, std::uint32_t Color, std::int32_t Index) {
+void TKMV::DDSetColorKey(display::Surface& Surface, std::uint32_t Color, std::int32_t Index) {
   if (!Surface) return;
   const std::uint32_t key = DDColorMatch(Surface, Color);
-  const DDCOLORKEY colorKey{key, key};
-  FResult = Surface->SetColorKey(DDCKEY_SRCBLT, &colorKey);
-  if (FResult != DD_OK) {
+  FResult = Surface.SetKey(key);
+  if (FResult != Result::Ok) {
     if (this->Surface(Index) == Surface) DropFrame(Index);  // that frame is gone for good
     Report("Error SetColorKey (ANI)");
   }
 }
 
-std::uint32_t TKMV::DDColorMatch(IDirectDrawSurface* Surface, std::uint32_t Color) {
+std::uint32_t TKMV::DDColorMatch(display::Surface& Surface, std::uint32_t Color) {
   if (!Surface) return 0xFFFFFFFFu;
-  text::COLORREF saved = 0;
+  std::uint32_t saved = 0;  // a colour reference
   bool written = false;
-  HDC dc = nullptr;
-  if (Color != text::CLR_INVALID && Surface->GetDC(&dc) == DD_OK) {
-    saved = text::GetPixel(dc, 0, 0);
-    text::SetPixel(dc, 0, 0, Color);
-    written = true;
-    Surface->ReleaseDC(dc);
+  if (Color != text::CLR_INVALID) {
+    display::Drawing drawing(Surface);
+    if (drawing.Opened() == Result::Ok) {
+      saved = drawing.ColorRefAt(0, 0);
+      drawing.SetColorRefAt(0, 0, Color);
+      written = true;
+    }
   }
 
   std::uint32_t value = 0xFFFFFFFFu;
-  DDSURFACEDESC desc{};
-  HRESULT result = Surface->Lock(nullptr, &desc, 0, nullptr);
-  for (int i = 0; result == DDERR_WASSTILLDRAWING && i < kStillDrawingRetries; ++i)
-    result = Surface->Lock(nullptr, &desc, 0, nullptr);
-  if (result == DD_OK) {
-    if (desc.lpSurface) {
-      std::memcpy(&value, desc.lpSurface, sizeof value);
-      const std::uint32_t bits = desc.ddpfPixelFormat.dwRGBBitCount;
-      if (bits > 0 && bits < 32) value &= (1u << bits) - 1u;
-    }
-    Surface->Unlock(nullptr);
-  }
+  Result result = Surface.FirstPixel(&value);
+  for (int i = 0; result == Result::StillDrawing && i < kStillDrawingRetries; ++i)
+    result = Surface.FirstPixel(&value);
+  if (result != Result::Ok) value = 0xFFFFFFFFu;
 
-  if (written && Surface->GetDC(&dc) == DD_OK) {
-    text::SetPixel(dc, 0, 0, saved);
-    Surface->ReleaseDC(dc);
+  if (written) {
+    display::Drawing drawing(Surface);
+    if (drawing.Opened() == Result::Ok) drawing.SetColorRefAt(0, 0, saved);
   }
   return value;
 }
@@ -228,7 +215,7 @@ std::uint32_t TKMV::DDColorMatch(IDirectDrawSurface* Surface, std::uint32_t Colo
 // --- frames -------------------------------------------------------------------------------------
 
 void TKMV::DrawMovie() {
-  if (FDDPRIM && FDDPRIM->IsLost() == DDERR_SURFACELOST) return Report("Lost surface");
+  if (FDDPRIM && FDDPRIM->Lost()) return Report("Lost surface");
   FSrcRect.left = 0;
   FSrcRect.top = 0;
   FSrcRect.right = FStretching ? FStretchWidth : PictureWidth();
@@ -237,19 +224,20 @@ void TKMV::DrawMovie() {
 }
 
 void TKMV::DrawImageFunc() {
-  if (!FDDBACK) return;  // never cut, or closed: nothing to draw and nothing to report
+  if (!FDDBACK || !*FDDBACK) return;  // never cut, or closed: nothing to draw and nothing to report
   FKss = Engine();
   if (!FKss) return Report("FDD==NULL");
   // Only entries of the cut strip are ever read; any other NumberFrame names no surface.
-  IDirectDrawSurface* source =
-      FNumberFrame >= 0 && FNumberFrame < FCountFrame ? Surface(FNumberFrame) : nullptr;
+  const display::Surface* source = FNumberFrame >= 0 && FNumberFrame < FCountFrame
+                                       ? &FpSurface[static_cast<std::size_t>(FNumberFrame)]
+                                       : nullptr;
   const CutBlit blit =
-      BlitCut(FDDBACK, source, FShowX, FShowY, FSrcRect, FBltFlags, FKss->Width(), FKss->Height());
+      BlitCut(*FDDBACK, source, FShowX, FShowY, FSrcRect, FKeyed, FKss->Width(), FKss->Height());
   if (!blit.Drawn) return;
   FResult = blit.Result;
-  if (FResult == DD_OK) return;
-  if (FResult == DDERR_SURFACELOST) return Report("Lost surface");
-  Report("Error FDDBACK->BltFast (MOV) err #", BltErrorName(FResult));
+  if (FResult == Result::Ok) return;
+  if (FResult == Result::Lost) return Report("Lost surface");
+  Report("Error FDDBACK->BltFast (MOV) err #", display::CopyErrorName(FResult));
 }
 
 // --- restore and close --------------------------------------------------------------------------
@@ -269,13 +257,13 @@ void TKMV::RestoreSurfaces() {
     }
   } letGoAtEnd{this, PictureLetGo()};
   for (std::int32_t i = 0; i < count; ++i) {
-    IDirectDrawSurface* entry = FpSurface[static_cast<std::size_t>(i)];
+    display::Surface& entry = FpSurface[static_cast<std::size_t>(i)];
     if (!entry) continue;
-    FResult = entry->Restore();
-    if (FResult != DD_OK) return Report("Can't restore surface TKMV");
-    HDC dc = nullptr;
-    FResult = entry->GetDC(&dc);
-    if (FResult != DD_OK) {
+    FResult = entry.Restore();
+    if (FResult != Result::Ok) return Report("Can't restore surface TKMV");
+    display::Drawing drawing(entry);
+    FResult = drawing.Opened();
+    if (FResult != Result::Ok) {
       DropFrame(i);
       Report("Error FpSurface->GetDC (RestoreSurfaces)");
       continue;
@@ -286,8 +274,7 @@ void TKMV::RestoreSurfaces() {
     }
     if (!scratch && forms::PictureSizeAllowed(PictureWidth(), FYOffsetFrame))
       scratch = std::make_unique<forms::TBitmap>(PictureWidth(), FYOffsetFrame);
-    if (scratch) FillFrame(dc, i, *scratch);
-    entry->ReleaseDC(dc);
+    if (scratch) FillFrame(drawing, i, *scratch);
   }
 }
 

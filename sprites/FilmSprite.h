@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/display/DDraw.h"
+#include "platform/display/Draw.h"
 #include "platform/forms/Graphics.h"
 #include "sprites/Sprite.h"
 
@@ -26,10 +26,10 @@ class TKMV : public TSprite {
   void Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t Height);
   // Sets one frame's source colour key to the surface's value for `Color` (CLR_INVALID: the frame's
   // own top-left pixel).
-  void DDSetColorKey(display::IDirectDrawSurface* Surface, std::uint32_t Color, std::int32_t Index);
+  void DDSetColorKey(display::Surface& Surface, std::uint32_t Color, std::int32_t Index);
   // The raw pixel value `Color` has on `Surface` (CLR_INVALID: the top-left pixel as it is);
   // 0xFFFFFFFF when the surface cannot be read.
-  std::uint32_t DDColorMatch(display::IDirectDrawSurface* Surface, std::uint32_t Color);
+  std::uint32_t DDColorMatch(display::Surface& Surface, std::uint32_t Color);
   // One frame: the lost test, the source extent, then DrawImageFunc.
   void DrawMovie();
   // The cut and the blit of frame NumberFrame. Only frames 0 … CountFrame − 1 are ever read: a
@@ -65,13 +65,14 @@ class TKMV : public TSprite {
 
   // --- what the engine, the weather gadget and the tests look at ---
   std::int32_t CountFrame() const { return FCountFrame; }
-  display::IDirectDrawSurface* Surface(std::int32_t Index) const;
+  // Frame `Index`'s surface (empty when it has none).
+  display::Surface& Surface(std::int32_t Index);
   std::int32_t FrameWidth() const { return FFrameWidth; }
   std::int32_t FrameHeight() const { return FFrameHeight; }
 
  private:
-  // Copies band `Index` of the strip into `scratch` and stretch-draws it into the surface's `dc`.
-  void FillFrame(display::HDC dc, std::int32_t Index, forms::TBitmap& scratch);
+  // Copies band `Index` of the strip into `scratch` and stretch-draws it on the frame's drawing.
+  void FillFrame(display::Drawing& drawing, std::int32_t Index, forms::TBitmap& scratch);
   const forms::TGraphic* StripSource() const;
   // The decoded copy of a JPEG strip goes and comes back with the picture.
   void LetPictureGo() override;
@@ -79,7 +80,8 @@ class TKMV : public TSprite {
   void DropFrame(std::int32_t Index);
 
   std::int32_t FCountFrame = 0;
-  std::array<display::IDirectDrawSurface*, kMaxFrames> FpSurface{};
+  std::array<display::Surface, kMaxFrames> FpSurface{};
+  display::Surface FNoSurface;  // what Surface() answers for an index out of range; stays empty
   std::int32_t FNumberFrame = 0;
   std::int32_t FYOffsetFrame = 0;
   std::int32_t FFrameWidth = 0, FFrameHeight = 0;

@@ -1,6 +1,7 @@
 #include "sprites/Sprite.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/Engine.h"
@@ -10,7 +11,10 @@
 namespace sprites {
 
 engine::TKss* TSprite::Engine() const {
-  return dynamic_cast<engine::TKss*>(Parent());
+  // The engine's class name is its own (no class derived from it may change it).
+  forms::TControl* parent = Parent();
+  if (parent == nullptr || std::strcmp(parent->ClassName(), "TKss") != 0) return nullptr;
+  return static_cast<engine::TKss*>(parent);
 }
 
 void TSprite::Report(std::string_view a, std::string_view b) {
@@ -39,17 +43,17 @@ void TSprite::SetShowY(std::int32_t Value) {
 
 bool TSprite::BorrowDisplay() {
   FKss = Engine();
-  FDD = FKss ? FKss->FDD : nullptr;
+  FDD = FKss && FKss->DisplayDevice() ? &FKss->DisplayDevice() : nullptr;
   if (!FDD) {
     Report("FDD==NULL");
     return false;
   }
-  FDDBACK = FKss->FDDBACK;
+  FDDBACK = FKss->BackSurface() ? &FKss->BackSurface() : nullptr;
   if (!FDDBACK) {
     Report("FDDBACK==NULL");
     return false;
   }
-  FDDPRIM = FKss->FDDPRIM;
+  FDDPRIM = FKss->PrimarySurface() ? &FKss->PrimarySurface() : nullptr;
   if (!FDDPRIM) {
     Report("FDDPRIM==NULL");
     return false;
@@ -77,12 +81,6 @@ bool TSprite::TakePictureBack() {
     return false;
   }
   return true;
-}
-
-void TSprite::ClearToBlack(display::HDC dc) {
-  if (!dc || !dc->bits.pixels) return;
-  for (std::int32_t y = 0; y < dc->bits.height; ++y)
-    std::fill_n(dc->bits.pixels + static_cast<std::ptrdiff_t>(y) * dc->bits.pitch, dc->bits.width, 0u);
 }
 
 }  // namespace sprites

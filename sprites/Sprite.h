@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "engine/SurfaceUser.h"
-#include "platform/display/DDraw.h"
+#include "platform/display/Draw.h"
 #include "platform/forms/ExtCtrls.h"
 
 namespace engine {
@@ -27,7 +27,7 @@ namespace sprites {
 
 class TSprite : public forms::TImage, public engine::TKssSurfaceUser {
  public:
-  explicit TSprite(forms::TComponent* AOwner) : forms::TImage(AOwner) {}
+  explicit TSprite(forms::TComponent* AOwner) : forms::TImage(AOwner), engine::TKssSurfaceUser(this) {}
 
   // --- published properties ---
   bool Transparency() const { return FTransparency; }
@@ -64,8 +64,9 @@ class TSprite : public forms::TImage, public engine::TKssSurfaceUser {
 
   // --- what the engine, the gadgets and the tests look at ---
   engine::TKss* Engine() const;  // the parent, when it is an engine
-  display::HRESULT LastResult() const { return FResult; }
-  std::uint32_t BltFlags() const { return FBltFlags; }
+  display::Result LastResult() const { return FResult; }
+  // Whether the picture is copied with black (its key) left out.
+  bool KeyedCopy() const { return FKeyed; }
 
  protected:
   // Stores the text (a + b) as ErrorResult, then raises OnError with the sprite as sender.
@@ -80,18 +81,17 @@ class TSprite : public forms::TImage, public engine::TKssSurfaceUser {
   // Before the surfaces are filled: reads the picture again when it was let go. False, with the
   // reader's error reported, when that fails; the sprite then has no picture to fill them from.
   virtual bool TakePictureBack();
-  // Blackens the whole memory of a surface's device context.
-  static void ClearToBlack(display::HDC dc);
-
   engine::TKss* FKss = nullptr;
-  display::IDirectDraw* FDD = nullptr;
-  display::IDirectDrawSurface* FDDBACK = nullptr;
-  display::IDirectDrawSurface* FDDPRIM = nullptr;
-  display::HRESULT FResult = display::DD_OK;
+  // The engine's display and surfaces, borrowed: they stay the engine's, and are empty once it
+  // has closed the display.
+  display::Display* FDD = nullptr;
+  display::Surface* FDDBACK = nullptr;
+  display::Surface* FDDPRIM = nullptr;
+  display::Result FResult = display::Result::Ok;
   std::string FErrorResult;
   std::int32_t FShowX = 0, FShowY = 0;
-  display::RECT FSrcRect{};  // the source extent: left and top always 0
-  std::uint32_t FBltFlags = display::DDBLTFAST_NOCOLORKEY;
+  display::Rect FSrcRect{};  // the source extent: left and top always 0
+  bool FKeyed = false;
   bool FTransparency = false;
   std::int32_t FStretchWidth = 100, FStretchHeight = 100;
   bool FStretching = false;

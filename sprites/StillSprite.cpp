@@ -5,7 +5,7 @@
 
 namespace sprites {
 
-using namespace display;
+using display::Result;
 
 TKIM::TKIM(forms::TComponent* AOwner) : TSprite(AOwner) {}
 
@@ -14,10 +14,7 @@ TKIM::~TKIM() {
 }
 
 void TKIM::DropSurface() {
-  if (FpSurface) {
-    FpSurface->Release();
-    FpSurface = nullptr;
-  }
+  FpSurface.Reset();
 }
 
 // --- scaling setters ----------------------------------------------------------------------------
@@ -34,9 +31,9 @@ void TKIM::SetOriginalHeight(std::int32_t Value) {
 
 // --- set-up -------------------------------------------------------------------------------------
 
-void TKIM::DrawPictureInto(HDC dc) {
+void TKIM::DrawPictureInto(display::Drawing& drawing) {
   forms::TCanvas canvas;
-  canvas.SetHandle(dc);
+  canvas.SetHandle(drawing.Context());
   const forms::TGraphic* graphic = Picture()->Graphic();
   if (FStretching)
     canvas.StretchDraw(forms::Rect(0, 0, FStretchWidth, FStretchHeight), graphic);
@@ -52,41 +49,38 @@ void TKIM::CreateDXImage() {
   const std::int32_t width = FStretching ? FStretchWidth : Picture()->Width();
   const std::int32_t height = FStretching ? FStretchHeight : Picture()->Height();
   // A size no picture may have is refused here, before the display is asked for the memory.
-  FResult = SurfaceSizeAllowed(width, height) ? DD_OK : DDERR_INVALIDPARAMS;
-  if (FResult == DD_OK) {
-    const DDSURFACEDESC desc = OffscreenDesc(width, height);
-    FResult = FDD->CreateSurface(&desc, &FpSurface, nullptr);
-  }
-  if (FResult != DD_OK) {
+  FResult = SurfaceSizeAllowed(width, height) ? Result::Ok : Result::InvalidParams;
+  if (FResult == Result::Ok) FResult = FDD->NewSurface(width, height, &FpSurface);
+  if (FResult != Result::Ok) {
     DropSurface();
     return Report("eCreateSurfaceKIM");
   }
 
-  HDC dc = nullptr;
-  FResult = FpSurface->GetDC(&dc);
-  if (FResult != DD_OK) {
+  {
+    display::Drawing drawing(FpSurface);
+    FResult = drawing.Opened();
+    if (FResult == Result::Ok) DrawPictureInto(drawing);
+  }
+  if (FResult != Result::Ok) {
     DropSurface();
     return Report("eFpSurface->GetDC (KIM)");
   }
-  DrawPictureInto(dc);
-  FpSurface->ReleaseDC(dc);
   LetPictureGo();  // the surface holds the pixels now
 }
 
 void TKIM::SetTransparency(bool Value) {
   if (!FpSurface) return Report("eFpSurface==NULL");
-  if (!FDDBACK) return Report("eFDDBACK==NULL");
+  if (!FDDBACK || !*FDDBACK) return Report("eFDDBACK==NULL");
   if (Value) {
-    FBltFlags = DDBLTFAST_SRCCOLORKEY;
-    const DDCOLORKEY key{0, 0};  // exactly the pixel value 0: black
-    FResult = FpSurface->SetColorKey(DDCKEY_SRCBLT, &key);
+    FKeyed = true;
+    FResult = FpSurface.SetKey(0);  // exactly the pixel value 0: black
     FTransparency = true;
-    if (FResult != DD_OK) {
+    if (FResult != Result::Ok) {
       DropSurface();
       Report("eSetColorKey (KIM)");
     }
   } else {
-    FBltFlags = DDBLTFAST_NOCOLORKEY;
+    FKeyed = false;
     FTransparency = false;
   }
 }
@@ -94,7 +88,7 @@ void TKIM::SetTransparency(bool Value) {
 // --- frames -------------------------------------------------------------------------------------
 
 void TKIM::DrawImage() {
-  if (FDDPRIM && FDDPRIM->IsLost() == DDERR_SURFACELOST) return Report("Lost surface");
+  if (FDDPRIM && FDDPRIM->Lost()) return Report("Lost surface");
   FSrcRect.left = 0;
   FSrcRect.top = 0;
   FSrcRect.right = FStretching ? FStretchWidth : PictureWidth();
@@ -106,35 +100,38 @@ void TKIM::DrawImageFunc() {
   FKss = Engine();
   if (!FKss) return Report("FDD==NULL");
   if (!FpSurface) return Report("eFpSurface==NULL");
-  if (!FDDBACK) return Report("eFDDBACK==NULL");
+  if (!FDDBACK || !*FDDBACK) return Report("eFDDBACK==NULL");
   const CutBlit blit =
-      BlitCut(FDDBACK, FpSurface, FShowX, FShowY, FSrcRect, FBltFlags, FKss->Width(), FKss->Height());
+      BlitCut(*FDDBACK, &FpSurface, FShowX, FShowY, FSrcRect, FKeyed, FKss->Width(), FKss->Height());
   if (!blit.Drawn) return;
   FResult = blit.Result;
-  if (FResult == DD_OK) return;
-  if (FResult == DDERR_SURFACELOST) return Report("Lost surface");
-  Report("Error FDDBACK->BltFast (BMP) err #", BltErrorName(FResult));
+  if (FResult == Result::Ok) return;
+  if (FResult == Result::Lost) return Report("Lost surface");
+  Report("Error FDDBACK->BltFast (BMP) err #", display::CopyErrorName(FResult));
 }
 
 // --- restore and close --------------------------------------------------------------------------
 
 void TKIM::RestoreSurface() {
   if (!FpSurface) return;
-  FResult = FpSurface->Restore();
-  if (FResult != DD_OK) return Report("Can't restore surface TKIM");
-  HDC dc = nullptr;
-  FResult = FpSurface->GetDC(&dc);
-  if (FResult != DD_OK) {
+  FResult = FpSurface.Restore();
+  if (FResult != Result::Ok) return Report("Can't restore surface TKIM");
+  {
+    display::Drawing drawing(FpSurface);
+    FResult = drawing.Opened();
+    if (FResult == Result::Ok) {
+      // A picture let go is read again for the refill (then let go again); one that cannot be
+      // read leaves the surface black rather than showing what the lost memory held.
+      if (TakePictureBack())
+        DrawPictureInto(drawing);
+      else
+        drawing.Clear();
+    }
+  }
+  if (FResult != Result::Ok) {
     DropSurface();
     return Report("eFpSurface->GetDC (BMP)");
   }
-  // A picture let go is read again for the refill (then let go again); one that cannot be read
-  // leaves the surface black rather than showing what the lost memory held.
-  if (TakePictureBack())
-    DrawPictureInto(dc);
-  else
-    ClearToBlack(dc);
-  FpSurface->ReleaseDC(dc);
   LetPictureGo();
 }
 

@@ -5,7 +5,7 @@
 // engine, from which it borrows the display object and the primary and back surfaces.
 #include <cstdint>
 
-#include "platform/display/DDraw.h"
+#include "platform/display/Draw.h"
 #include "sprites/Sprite.h"
 
 namespace sprites {
@@ -40,16 +40,17 @@ class TKIM : public TSprite {
   void SetOriginalHeight(std::int32_t Value);
 
   // --- what the engine, the gadgets and the tests look at ---
-  display::IDirectDrawSurface* Surface() const { return FpSurface; }
+  // The sprite's own surface (empty when it has none).
+  const display::Surface& Surface() const { return FpSurface; }
 
  protected:
-  // Draws the picture into a device context of FpSurface, scaled when stretching.
-  void DrawPictureInto(display::HDC dc);
+  // Draws the picture on a drawing of FpSurface, scaled when stretching.
+  void DrawPictureInto(display::Drawing& drawing);
   void DropSurface();
 
  private:
   std::int32_t FOriginalWidth = 100, FOriginalHeight = 100;
-  display::IDirectDrawSurface* FpSurface = nullptr;
+  display::Surface FpSurface;
 };
 
 }  // namespace sprites

@@ -41,7 +41,7 @@ class OpenEngine {
     std::error_code ignored;
     if (!config_.empty()) std::filesystem::remove_all(config_, ignored);
   }
-  bool Open() const { return kss->FDDBACK != nullptr; }
+  bool Open() const { return static_cast<bool>(kss->BackSurface()); }
 
   engine::TKss* kss = nullptr;
 

@@ -18,32 +18,24 @@ namespace {
 using namespace display;
 
 // An engine with an open 1024 × 768 in-memory display.
-struct Display {
-  Display() {
+struct OpenDisplay {
+  OpenDisplay() {
     UseBackend(BackendKind::Memory);
     memory::Control().Reset();
     engine = new engine::TKss(&owner);
     engine->SetWidthScreen(1024);
     engine->SetHeightScreen(768);
-    DirectDrawCreate(nullptr, &engine->FDD, nullptr);
-    engine->FDD->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
-    engine->FDD->SetDisplayMode(1024, 768, 32);
-    DDSURFACEDESC desc{};
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    engine->FDD->CreateSurface(&desc, &engine->FDDPRIM, nullptr);
-    DDSCAPS caps{DDSCAPS_BACKBUFFER};
-    engine->FDDPRIM->GetAttachedSurface(&caps, &engine->FDDBACK);
+    display::Display::Open(nullptr, &engine->DisplayDevice());
+    engine->DisplayDevice().TakeWindow(nullptr);
+    engine->DisplayDevice().SetMode(1024, 768, 32);
+    engine->DisplayDevice().OpenChain(&engine->PrimarySurface());
+    engine->PrimarySurface().BackBuffer(&engine->BackSurface());
   }
-  ~Display() {
+  ~OpenDisplay() {
     while (owner.ComponentCount() > 1) delete owner.Components(owner.ComponentCount() - 1);
-    engine->FDDBACK->Release();
-    engine->FDDPRIM->Release();
-    engine->FDD->Release();
-    engine->FDD = nullptr;
-    engine->FDDPRIM = nullptr;
-    engine->FDDBACK = nullptr;
+    engine->BackSurface().Reset();
+    engine->PrimarySurface().Reset();
+    engine->DisplayDevice().Reset();
   }
   forms::TComponent owner{nullptr};
   engine::TKss* engine = nullptr;
@@ -62,7 +54,7 @@ forms::TBitmap Noise(std::int32_t width, std::int32_t height) {
 }
 
 void BM_BlitBackground1024x768(benchmark::State& state) {
-  Display d;
+  OpenDisplay d;
   auto* kim = new sprites::TKIM(&d.owner);
   kim->SetParent(d.engine);
   forms::TBitmap picture = Noise(1024, 768);
@@ -75,7 +67,7 @@ void BM_BlitBackground1024x768(benchmark::State& state) {
 BENCHMARK(BM_BlitBackground1024x768);
 
 void BM_BlitKeyedFlame182x397(benchmark::State& state) {
-  Display d;
+  OpenDisplay d;
   auto* kmv = new sprites::TKMV(&d.owner);
   kmv->SetParent(d.engine);
   forms::TBitmap strip = Noise(182, 397 * 4);
@@ -98,7 +90,7 @@ BENCHMARK(BM_BlitKeyedFlame182x397);
 
 // Set-up of the largest flame as the scene does it: decode, copy into the DIB, cut 56 frames.
 void BM_SetupJpegStrip182x22232(benchmark::State& state) {
-  Display d;
+  OpenDisplay d;
   const auto data = assets::Find("KMV2flame1");
   if (data.empty()) {
     state.SkipWithError("KMV2flame1 is not built in");

@@ -24,14 +24,16 @@ struct DecodedImage {
 
 namespace display {
 
-struct RECT {
+struct Rect {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
+using RECT = Rect;  // the name the display's and the text layer's own code use
 
 // 256 steps per channel, 0..65535 each; the identity ramp leaves a picture as it is.
-struct DDGAMMARAMP {
+struct GammaRamp {
   std::array<std::uint16_t, 256> red{}, green{}, blue{};
 };
+using DDGAMMARAMP = GammaRamp;
 
 }  // namespace display
 

@@ -41,11 +41,11 @@ HRESULT DirectDrawCreate(const GUID* device, IDirectDraw** out, void* outer) {
   if (out == nullptr) return DDERR_INVALIDPARAMS;
   *out = nullptr;
   if (outer != nullptr) return DDERR_INVALIDPARAMS;
+  if (CurrentBackend() == BackendKind::Memory) return detail::CreateMemoryDisplay(device, out);
   std::shared_ptr<detail::Device> made;
   // The window system the show was started on draws the real display (Wayland, or SDL on X11).
-  const HRESULT hr = CurrentBackend() == BackendKind::Memory ? detail::CreateMemoryDevice(device, &made)
-                     : wayland::Installed()                  ? detail::CreateWaylandDevice(device, &made)
-                                                             : detail::CreateSdlDevice(device, &made);
+  const HRESULT hr = wayland::Installed() ? detail::CreateWaylandDevice(device, &made)
+                                          : detail::CreateSdlDevice(device, &made);
   if (hr != DD_OK) return hr;
   *out = detail::NewDisplay(std::move(made));
   return DD_OK;

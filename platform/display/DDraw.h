@@ -143,6 +143,9 @@ class IDirectDrawSurface : public IUnknownLike {
   virtual HRESULT GetAttachedSurface(const DDSCAPS* caps, IDirectDrawSurface** out) = 0;
   virtual HRESULT QueryInterface(const GUID& iid, void** out) = 0;
   virtual HRESULT GetSurfaceDesc(DDSURFACEDESC* desc) = 0;
+  // The display's own surface behind this object (a test display's stand-in answers the one it
+  // stands for); none for an object that is not the display's.
+  virtual IDirectDrawSurface* Own() { return nullptr; }
 };
 
 class IDirectDraw : public IUnknownLike {
@@ -152,6 +155,10 @@ class IDirectDraw : public IUnknownLike {
   virtual HRESULT CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** out, void* outer) = 0;
   virtual HRESULT GetCaps(DDCAPS* driver, DDCAPS* emulation) = 0;
 };
+
+// What a code comes to in the drawing interface (Draw.h).
+enum class Result;
+Result ResultOf(HRESULT code);
 
 // Creates the display object on a device (none: the default display), with the backend in use.
 HRESULT DirectDrawCreate(const GUID* device, IDirectDraw** out, void* outer);

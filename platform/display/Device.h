@@ -1,21 +1,17 @@
 #pragma once
 // What differs between the display backends, behind the surface and display objects they share
 // (Objects.cpp): where the flipping chain's memory lives and how a flip reaches the screen, when
-// surfaces are lost, the gamma ramp, and the scripted failures of the in-memory display.
+// surfaces are lost, and the gamma ramp.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/display/DDraw.h"
-#include "platform/display/Memory.h"
 #include "platform/display/Pixels.h"
 
 namespace display::detail {
 
 enum class Kind { Primary, Back, Offscreen };
-inline unsigned TargetOf(Kind kind) {
-  return kind == Kind::Primary ? memory::kPrimary : kind == Kind::Back ? memory::kBack : memory::kOffscreen;
-}
 
 // The memory of the primary surface (front) and its one back buffer.
 class Chain {
@@ -37,8 +33,6 @@ class Chain {
 class Device {
  public:
   virtual ~Device() = default;
-  // Scripted failures and call counts (the in-memory display); DD_OK lets the call go on.
-  virtual HRESULT Check(memory::Op, unsigned /*target*/) { return DD_OK; }
   virtual HRESULT SetCooperativeLevel(forms::HWND window, std::uint32_t flags) = 0;
   virtual HRESULT SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t bpp) = 0;
   virtual HRESULT CreateChain(std::int32_t width, std::int32_t height, std::shared_ptr<Chain>* out) = 0;
@@ -62,7 +56,9 @@ GUID DeviceGuid(int index);
 int DeviceIndex(const GUID& guid);  // -1 when the identifier is not one of ours
 
 // The backends' parts (MemoryBackend.cpp, SdlBackend.cpp, WaylandBackend.cpp).
-HRESULT CreateMemoryDevice(const GUID* device, std::shared_ptr<Device>* out);
+// The in-memory display: the display object over the memory device, inside the stand-ins that
+// play the tests' script of failures and count the calls.
+HRESULT CreateMemoryDisplay(const GUID* device, IDirectDraw** out);
 HRESULT MemoryEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);
 HRESULT CreateSdlDevice(const GUID* device, std::shared_ptr<Device>* out);
 HRESULT SdlEnumerate(LPDDENUMCALLBACKEXA callback, void* context, std::uint32_t flags);

@@ -261,8 +261,6 @@ class MemoryDevice final : public Device {
   MemoryDevice() { memory::Control().CountDisplay(1); }
   ~MemoryDevice() override { memory::Control().CountDisplay(-1); }
 
-  HRESULT Check(memory::Op op, unsigned target) override { return memory::Control().Hit(op, target); }
-
   HRESULT SetCooperativeLevel(forms::HWND window, std::uint32_t flags) override {
     memory::Control().RecordCooperativeLevel(window, flags);
     return DD_OK;
@@ -294,15 +292,176 @@ class MemoryDevice final : public Device {
   void Close() override {}
 };
 
+// The stand-ins the tests' script plays in: each call is counted and may be made to fail with a
+// chosen code (memory::Control().Fail) before it reaches the display's own object, which then
+// does exactly what it does on a real display.
+using memory::Op;
+
+HRESULT Hit(Op op, unsigned target) {
+  return memory::Control().Hit(op, target);
+}
+
+class ScriptedGamma final : public IDirectDrawGammaControl {
+ public:
+  ScriptedGamma(IDirectDrawGammaControl* inner, unsigned target) : inner_(inner), target_(target) {}
+  std::uint32_t AddRef() override { return ++refs_; }
+  std::uint32_t Release() override {
+    const std::uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT GetGammaRamp(std::uint32_t flags, DDGAMMARAMP* ramp) override {
+    if (HRESULT hr = Hit(Op::GetGammaRamp, target_); hr != DD_OK) return hr;
+    return inner_->GetGammaRamp(flags, ramp);
+  }
+  HRESULT SetGammaRamp(std::uint32_t flags, const DDGAMMARAMP* ramp) override {
+    if (HRESULT hr = Hit(Op::SetGammaRamp, target_); hr != DD_OK) return hr;
+    return inner_->SetGammaRamp(flags, ramp);
+  }
+
+ private:
+  ~ScriptedGamma() override { inner_->Release(); }
+  IDirectDrawGammaControl* inner_;
+  unsigned target_;
+  std::atomic<std::uint32_t> refs_{1};
+};
+
+class ScriptedSurface final : public IDirectDrawSurface {
+ public:
+  // Takes over one reference to `inner`.
+  ScriptedSurface(IDirectDrawSurface* inner, unsigned target) : inner_(inner), target_(target) {}
+
+  std::uint32_t AddRef() override { return ++refs_; }
+  std::uint32_t Release() override {
+    const std::uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  IDirectDrawSurface* Own() override { return inner_->Own(); }
+
+  HRESULT Flip(IDirectDrawSurface* target, std::uint32_t flags) override {
+    if (HRESULT hr = Hit(Op::Flip, target_); hr != DD_OK) return hr;
+    return inner_->Flip(target, flags);
+  }
+  HRESULT Blt(const RECT* dst, IDirectDrawSurface* src, const RECT* srcRect, std::uint32_t flags,
+              const DDBLTFX* fx) override {
+    if (HRESULT hr = Hit(Op::Fill, target_); hr != DD_OK) return hr;
+    return inner_->Blt(dst, src, srcRect, flags, fx);
+  }
+  HRESULT BltFast(std::int32_t x, std::int32_t y, IDirectDrawSurface* src, const RECT* srcRect,
+                  std::uint32_t trans) override {
+    if (HRESULT hr = Hit(Op::BltFast, target_); hr != DD_OK) return hr;
+    return inner_->BltFast(x, y, src, srcRect, trans);
+  }
+  HRESULT IsLost() override {
+    if (HRESULT hr = Hit(Op::IsLost, target_); hr != DD_OK) return hr;
+    return inner_->IsLost();
+  }
+  HRESULT Restore() override {
+    if (HRESULT hr = Hit(Op::Restore, target_); hr != DD_OK) return hr;
+    return inner_->Restore();
+  }
+  HRESULT GetDC(HDC* dc) override {
+    if (HRESULT hr = Hit(Op::GetDC, target_); hr != DD_OK) return hr;
+    return inner_->GetDC(dc);
+  }
+  HRESULT ReleaseDC(HDC dc) override { return inner_->ReleaseDC(dc); }
+  HRESULT SetColorKey(std::uint32_t flags, const DDCOLORKEY* key) override {
+    if (HRESULT hr = Hit(Op::SetColorKey, target_); hr != DD_OK) return hr;
+    return inner_->SetColorKey(flags, key);
+  }
+  HRESULT Lock(const RECT* rect, DDSURFACEDESC* desc, std::uint32_t flags, void* event) override {
+    if (HRESULT hr = Hit(Op::Lock, target_); hr != DD_OK) return hr;
+    return inner_->Lock(rect, desc, flags, event);
+  }
+  HRESULT Unlock(void* rect) override { return inner_->Unlock(rect); }
+  HRESULT GetAttachedSurface(const DDSCAPS* caps, IDirectDrawSurface** out) override {
+    if (HRESULT hr = Hit(Op::GetAttachedSurface, target_); hr != DD_OK) return hr;
+    const HRESULT hr = inner_->GetAttachedSurface(caps, out);
+    if (hr != DD_OK) return hr;
+    // One stand-in for the back buffer, as there is one back buffer: kept while this one lives.
+    if (back_ == nullptr)
+      back_ = new ScriptedSurface(*out, memory::kBack);
+    else
+      (*out)->Release();
+    back_->AddRef();
+    *out = back_;
+    return DD_OK;
+  }
+  HRESULT QueryInterface(const GUID& iid, void** out) override {
+    if (out == nullptr) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!(iid == IID_IDirectDrawGammaControl)) return E_NOINTERFACE;
+    if (HRESULT hr = Hit(Op::QueryGamma, target_); hr != DD_OK) return hr;
+    const HRESULT hr = inner_->QueryInterface(iid, out);
+    if (hr == DD_OK)
+      *out = static_cast<IDirectDrawGammaControl*>(
+          new ScriptedGamma(static_cast<IDirectDrawGammaControl*>(*out), target_));
+    return hr;
+  }
+  HRESULT GetSurfaceDesc(DDSURFACEDESC* desc) override { return inner_->GetSurfaceDesc(desc); }
+
+ private:
+  ~ScriptedSurface() override {
+    if (back_) back_->Release();
+    inner_->Release();
+  }
+  IDirectDrawSurface* inner_;
+  unsigned target_;
+  ScriptedSurface* back_ = nullptr;  // the primary's: its back buffer's stand-in
+  std::atomic<std::uint32_t> refs_{1};
+};
+
+class ScriptedDisplay final : public IDirectDraw {
+ public:
+  explicit ScriptedDisplay(IDirectDraw* inner) : inner_(inner) {}
+  std::uint32_t AddRef() override { return ++refs_; }
+  std::uint32_t Release() override {
+    const std::uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT SetCooperativeLevel(forms::HWND window, std::uint32_t flags) override {
+    if (HRESULT hr = Hit(Op::CooperativeLevel, memory::kAnySurface); hr != DD_OK) return hr;
+    return inner_->SetCooperativeLevel(window, flags);
+  }
+  HRESULT SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t bpp) override {
+    if (HRESULT hr = Hit(Op::DisplayMode, memory::kAnySurface); hr != DD_OK) return hr;
+    return inner_->SetDisplayMode(width, height, bpp);
+  }
+  HRESULT CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** out, void* outer) override {
+    if (out == nullptr) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC) || outer != nullptr)
+      return DDERR_INVALIDPARAMS;
+    const std::uint32_t caps = (desc->dwFlags & DDSD_CAPS) ? desc->ddsCaps.dwCaps : 0;
+    const bool primary = (caps & DDSCAPS_PRIMARYSURFACE) != 0;
+    const unsigned target = primary ? memory::kPrimary : memory::kOffscreen;
+    if (HRESULT hr = Hit(primary ? Op::CreatePrimary : Op::CreateOffscreen, target); hr != DD_OK) return hr;
+    const HRESULT hr = inner_->CreateSurface(desc, out, outer);
+    if (hr == DD_OK) *out = new ScriptedSurface(*out, target);
+    return hr;
+  }
+  HRESULT GetCaps(DDCAPS* driver, DDCAPS* emulation) override {
+    if (HRESULT hr = Hit(Op::GetCaps, memory::kAnySurface); hr != DD_OK) return hr;
+    return inner_->GetCaps(driver, emulation);
+  }
+
+ private:
+  ~ScriptedDisplay() override { inner_->Release(); }
+  IDirectDraw* inner_;
+  std::atomic<std::uint32_t> refs_{1};
+};
+
 }  // namespace
 
-HRESULT CreateMemoryDevice(const GUID* device, std::shared_ptr<Device>* out) {
+HRESULT CreateMemoryDisplay(const GUID* device, IDirectDraw** out) {
   if (HRESULT hr = memory::Control().Hit(memory::Op::Create, memory::kAnySurface); hr != DD_OK) return hr;
   if (device != nullptr) {
     const int index = DeviceIndex(*device);
     if (index < 0 || index >= memory::Control().DeviceCount()) return DDERR_INVALIDPARAMS;
   }
-  *out = std::make_shared<MemoryDevice>();
+  *out = new ScriptedDisplay(NewDisplay(std::make_shared<MemoryDevice>()));
   return DD_OK;
 }
 

@@ -1,6 +1,6 @@
 // The display object and the surfaces both backends hand out. A surface is 32-bit memory; the
 // backend's Device and Chain decide where the flipping chain lives, how a flip is shown and when
-// memory counts as lost. Flip is one step of the frame cycle described in engine/FrameCycle.cpp.
+// memory counts as lost. Flip is one step of the frame cycle mapped in FrameMap.md.
 // Drawing on the back buffer goes through its FrameLedger, which does only the pixel work whose
 // result is not already there and tells the flip what changed; every other surface is drawn
 // directly and carries a content version that names its pixels in the ledger's lists.
@@ -16,8 +16,6 @@
 namespace display::detail {
 
 namespace {
-
-using memory::Op;
 
 constexpr std::int32_t kMaxSide = 16384;
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;  // 256 MB of pixels
@@ -71,9 +69,9 @@ class Surface final : public IDirectDrawSurface {
   }
 
   HRESULT Flip(IDirectDrawSurface* target, std::uint32_t flags) override {
-    if (HRESULT hr = device_->Check(Op::Flip, Target()); hr != DD_OK) return hr;
     if (kind_ != Kind::Primary) return DDERR_NOTFLIPPABLE;
-    if ((target != nullptr && target != back_) || (flags & ~DDFLIP_WAIT) != 0) return DDERR_INVALIDPARAMS;
+    if ((target != nullptr && target->Own() != back_) || (flags & ~DDFLIP_WAIT) != 0)
+      return DDERR_INVALIDPARAMS;
     if (chain_->Lost()) return DDERR_SURFACELOST;
     if (Busy() || back_->Busy()) return DDERR_SURFACEBUSY;
     if (!ledger_) return chain_->Flip(nullptr);
@@ -85,7 +83,6 @@ class Surface final : public IDirectDrawSurface {
 
   HRESULT Blt(const RECT* dst, IDirectDrawSurface* src, const RECT* srcRect, std::uint32_t flags,
               const DDBLTFX* fx) override {
-    if (HRESULT hr = device_->Check(Op::Fill, Target()); hr != DD_OK) return hr;
     if ((flags & DDBLT_COLORFILL) == 0) return DDERR_UNSUPPORTED;  // only colour fills are offered
     if ((flags & ~(DDBLT_COLORFILL | DDBLT_WAIT)) != 0 || src != nullptr || srcRect != nullptr ||
         fx == nullptr || fx->dwSize != sizeof(DDBLTFX))
@@ -107,11 +104,11 @@ class Surface final : public IDirectDrawSurface {
 
   HRESULT BltFast(std::int32_t x, std::int32_t y, IDirectDrawSurface* src, const RECT* srcRect,
                   std::uint32_t trans) override {
-    if (HRESULT hr = device_->Check(Op::BltFast, Target()); hr != DD_OK) return hr;
     if (src == nullptr || (trans & ~(DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)) != 0)
       return DDERR_INVALIDPARAMS;
-    auto* source = dynamic_cast<Surface*>(src);
-    if (source == nullptr) return DDERR_INVALIDOBJECT;
+    IDirectDrawSurface* own = src->Own();
+    if (own == nullptr) return DDERR_INVALIDOBJECT;
+    auto* source = static_cast<Surface*>(own);  // only a Surface answers itself
     if (Lost() || source->Lost()) return DDERR_SURFACELOST;
     if (Busy() || source->Busy()) return DDERR_SURFACEBUSY;
     const bool keyed = (trans & DDBLTFAST_SRCCOLORKEY) != 0;
@@ -145,13 +142,9 @@ class Surface final : public IDirectDrawSurface {
     return DD_OK;
   }
 
-  HRESULT IsLost() override {
-    if (HRESULT hr = device_->Check(Op::IsLost, Target()); hr != DD_OK) return hr;
-    return Lost() ? DDERR_SURFACELOST : DD_OK;
-  }
+  HRESULT IsLost() override { return Lost() ? DDERR_SURFACELOST : DD_OK; }
 
   HRESULT Restore() override {
-    if (HRESULT hr = device_->Check(Op::Restore, Target()); hr != DD_OK) return hr;
     if (Busy()) return DDERR_SURFACEBUSY;
     if (kind_ != Kind::Offscreen) {
       const HRESULT hr = chain_->Restore();
@@ -167,7 +160,6 @@ class Surface final : public IDirectDrawSurface {
   }
 
   HRESULT GetDC(HDC* dc) override {
-    if (HRESULT hr = device_->Check(Op::GetDC, Target()); hr != DD_OK) return hr;
     if (dc == nullptr) return DDERR_INVALIDPARAMS;
     *dc = nullptr;
     if (Lost()) return DDERR_SURFACELOST;
@@ -195,7 +187,6 @@ class Surface final : public IDirectDrawSurface {
   }
 
   HRESULT SetColorKey(std::uint32_t flags, const DDCOLORKEY* key) override {
-    if (HRESULT hr = device_->Check(Op::SetColorKey, Target()); hr != DD_OK) return hr;
     if (flags != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;  // source keys only
     if (key == nullptr) {
       hasKey_ = false;
@@ -208,7 +199,6 @@ class Surface final : public IDirectDrawSurface {
   }
 
   HRESULT Lock(const RECT* rect, DDSURFACEDESC* desc, std::uint32_t /*flags*/, void* event) override {
-    if (HRESULT hr = device_->Check(Op::Lock, Target()); hr != DD_OK) return hr;
     if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC) || event != nullptr)
       return DDERR_INVALIDPARAMS;
     if (Lost()) return DDERR_SURFACELOST;
@@ -233,7 +223,6 @@ class Surface final : public IDirectDrawSurface {
   }
 
   HRESULT GetAttachedSurface(const DDSCAPS* caps, IDirectDrawSurface** out) override {
-    if (HRESULT hr = device_->Check(Op::GetAttachedSurface, Target()); hr != DD_OK) return hr;
     if (caps == nullptr || out == nullptr) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (kind_ != Kind::Primary || (caps->dwCaps & DDSCAPS_BACKBUFFER) == 0) return DDERR_NOTFOUND;
@@ -246,7 +235,6 @@ class Surface final : public IDirectDrawSurface {
     if (out == nullptr) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (!(iid == IID_IDirectDrawGammaControl)) return E_NOINTERFACE;
-    if (HRESULT hr = device_->Check(Op::QueryGamma, Target()); hr != DD_OK) return hr;
     if (kind_ != Kind::Primary || !device_->GammaAvailable()) return E_NOINTERFACE;
     AddRef();
     *out = static_cast<IDirectDrawGammaControl*>(&gamma_);
@@ -259,8 +247,8 @@ class Surface final : public IDirectDrawSurface {
     return DD_OK;
   }
 
+  IDirectDrawSurface* Own() override { return this; }
   Device& GetDevice() { return *device_; }
-  unsigned Target() const { return TargetOf(kind_); }
 
  private:
   ~Surface() override {
@@ -349,13 +337,11 @@ std::uint32_t GammaControl::Release() {
 }
 
 HRESULT GammaControl::GetGammaRamp(std::uint32_t /*flags*/, DDGAMMARAMP* ramp) {
-  if (HRESULT hr = owner_->GetDevice().Check(Op::GetGammaRamp, owner_->Target()); hr != DD_OK) return hr;
   if (ramp == nullptr) return DDERR_INVALIDPARAMS;
   return owner_->GetDevice().GetGammaRamp(ramp);
 }
 
 HRESULT GammaControl::SetGammaRamp(std::uint32_t /*flags*/, const DDGAMMARAMP* ramp) {
-  if (HRESULT hr = owner_->GetDevice().Check(Op::SetGammaRamp, owner_->Target()); hr != DD_OK) return hr;
   if (ramp == nullptr) return DDERR_INVALIDPARAMS;
   return owner_->GetDevice().SetGammaRamp(*ramp);
 }
@@ -372,7 +358,6 @@ class Display final : public IDirectDraw {
   }
 
   HRESULT SetCooperativeLevel(forms::HWND window, std::uint32_t flags) override {
-    if (HRESULT hr = device_->Check(Op::CooperativeLevel, memory::kAnySurface); hr != DD_OK) return hr;
     if (flags != (DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)) return DDERR_INVALIDPARAMS;  // full screen only
     if (HRESULT hr = device_->SetCooperativeLevel(window, flags); hr != DD_OK) return hr;
     exclusive_ = true;
@@ -380,7 +365,6 @@ class Display final : public IDirectDraw {
   }
 
   HRESULT SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t bpp) override {
-    if (HRESULT hr = device_->Check(Op::DisplayMode, memory::kAnySurface); hr != DD_OK) return hr;
     if (!exclusive_) return DDERR_NOEXCLUSIVEMODE;
     // Every depth is served by 32-bit memory: the picture is composed at 32 bits and shown as such.
     if (bpp != 16 && bpp != 24 && bpp != 32) return DDERR_INVALIDMODE;
@@ -403,7 +387,6 @@ class Display final : public IDirectDraw {
   }
 
   HRESULT GetCaps(DDCAPS* driver, DDCAPS* emulation) override {
-    if (HRESULT hr = device_->Check(Op::GetCaps, memory::kAnySurface); hr != DD_OK) return hr;
     if ((driver == nullptr && emulation == nullptr) || (driver && driver->dwSize != sizeof(DDCAPS)) ||
         (emulation && emulation->dwSize != sizeof(DDCAPS)))
       return DDERR_INVALIDPARAMS;
@@ -421,7 +404,6 @@ class Display final : public IDirectDraw {
   ~Display() override { device_->Close(); }
 
   HRESULT CreatePrimary(const DDSURFACEDESC& desc, std::uint32_t caps, IDirectDrawSurface** out) {
-    if (HRESULT hr = device_->Check(Op::CreatePrimary, memory::kPrimary); hr != DD_OK) return hr;
     if (!exclusive_) return DDERR_NOCOOPERATIVELEVELSET;
     if (width_ == 0) return DDERR_INVALIDMODE;
     if ((caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX)) != (DDSCAPS_FLIP | DDSCAPS_COMPLEX) ||
@@ -450,7 +432,6 @@ class Display final : public IDirectDraw {
   }
 
   HRESULT CreateOffscreen(const DDSURFACEDESC& desc, std::uint32_t caps, IDirectDrawSurface** out) {
-    if (HRESULT hr = device_->Check(Op::CreateOffscreen, memory::kOffscreen); hr != DD_OK) return hr;
     if ((caps & ~DDSCAPS_OFFSCREENPLAIN) != 0) return DDERR_INVALIDPARAMS;
     if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT)) return DDERR_INVALIDPARAMS;
     if (desc.dwWidth == 0 || desc.dwHeight == 0 || desc.dwWidth > kMaxSide || desc.dwHeight > kMaxSide ||

@@ -1,12 +1,11 @@
-// The SDL display: one full-screen window on the desktop. Surfaces are memory; the flipping chain's
-// buffers belong to the window's presenter, which shows each flipped frame on the main thread.
+// The SDL display: one full-screen window on the desktop (PresenterDevice.h), the device list and
+// the screen's size as SDL reports them.
 #include <SDL.h>
 
 #include <atomic>
 #include <string>
 
-#include "platform/display/Device.h"
-#include "platform/forms/Forms.h"
+#include "platform/display/PresenterDevice.h"
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/ScreenSize.h"
 #include "platform/sdl/Video.h"
@@ -16,115 +15,27 @@ namespace display::detail {
 
 namespace {
 
-class SdlChain final : public Chain {
+// SDL's presenter also loses its buffers when its renderer is reset, and a minimized window has
+// nothing to show on until it is back.
+class SdlChain final : public PresenterChain<sdl::Presenter> {
  public:
   explicit SdlChain(std::shared_ptr<sdl::Presenter> presenter)
-      : presenter_(std::move(presenter)), epoch_(presenter_->LossEpoch()) {}
-
-  View Front() override { return ViewOf(presenter_->Front()); }
-  View Back() override { return ViewOf(presenter_->Back()); }
-
-  HRESULT Flip(const std::vector<RECT>* changed) override {
-    switch (presenter_->Flip(changed)) {
-      case sdl::Presenter::FlipResult::Done:
-        return DD_OK;
-      case sdl::Presenter::FlipResult::Busy:
-        return DDERR_WASSTILLDRAWING;
-      case sdl::Presenter::FlipResult::Closed:
-        break;
-    }
-    return DDERR_SURFACELOST;
-  }
+      : PresenterChain(std::move(presenter)), epoch_(presenter_->LossEpoch()) {}
 
   bool Lost() override { return presenter_->Closed() || epoch_ != presenter_->LossEpoch(); }
 
   HRESULT Restore() override {
     if (presenter_->Closed()) return DDERR_NOEXCLUSIVEMODE;
-    if (presenter_->Minimized()) return DDERR_WRONGMODE;  // nothing to show on until the window is back
+    if (presenter_->Minimized()) return DDERR_WRONGMODE;
     epoch_ = presenter_->LossEpoch();
     return DD_OK;
   }
 
-  HRESULT BeginFrontWrite(View* view) override {
-    std::uint32_t* p = presenter_->BeginFrontWrite();
-    if (!p) return presenter_->Closed() ? DDERR_SURFACELOST : DDERR_WASSTILLDRAWING;
-    *view = ViewOf(p);
-    return DD_OK;
-  }
-  void EndFrontWrite() override { presenter_->EndFrontWrite(); }
-
  private:
-  View ViewOf(std::uint32_t* p) const {
-    return View{p, presenter_->Width(), presenter_->Height(), presenter_->Width()};
-  }
-
-  std::shared_ptr<sdl::Presenter> presenter_;
   std::atomic<std::uint64_t> epoch_;  // read by IsLost on any thread, written by Restore
 };
 
-class SdlDevice final : public Device {
- public:
-  explicit SdlDevice(int display) : display_(display) {
-    for (int i = 0; i < 256; ++i)
-      ramp_.red[i] = ramp_.green[i] = ramp_.blue[i] = static_cast<std::uint16_t>(i * 257);
-  }
-  ~SdlDevice() override { Close(); }
-
-  HRESULT SetCooperativeLevel(forms::HWND window, std::uint32_t /*flags*/) override {
-    sdl::Window* w = sdl::Window::From(window);
-    if (!w) return DDERR_INVALIDPARAMS;  // only a form's SDL window can go full screen
-    if (presenter_ && w->Attached() == presenter_.get()) return DD_OK;
-    if (w->Attached()) return DDERR_NOEXCLUSIVEMODE;  // another display has this window
-    if (presenter_) presenter_->Close();
-    presenter_ = sdl::Presenter::Open(*w, display_);
-    if (!presenter_) {
-      // The reason has been told on stderr; a show without a window would wait for input that
-      // can never come, so the application ends instead.
-      forms::Application().Terminate();
-      return DDERR_GENERIC;
-    }
-    presenter_->SetGamma(ramp_);
-    return DD_OK;
-  }
-
-  HRESULT SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t /*bpp*/) override {
-    if (!presenter_ || presenter_->Closed()) return DDERR_NOEXCLUSIVEMODE;
-    return presenter_->SetMode(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))
-               ? DD_OK
-               : DDERR_OUTOFMEMORY;
-  }
-
-  HRESULT CreateChain(std::int32_t width, std::int32_t height, std::shared_ptr<Chain>* out) override {
-    if (!presenter_ || presenter_->Closed()) return DDERR_NOEXCLUSIVEMODE;
-    if (presenter_->Width() != width || presenter_->Height() != height) return DDERR_INVALIDMODE;
-    *out = std::make_shared<SdlChain>(presenter_);
-    return DD_OK;
-  }
-
-  // The ramp is applied as frames are shown, so it is always there and never touches the desktop.
-  bool GammaAvailable() override { return true; }
-  HRESULT GetGammaRamp(DDGAMMARAMP* ramp) override {
-    *ramp = ramp_;
-    return DD_OK;
-  }
-  HRESULT SetGammaRamp(const DDGAMMARAMP& ramp) override {
-    ramp_ = ramp;
-    if (presenter_) presenter_->SetGamma(ramp);
-    return DD_OK;
-  }
-
-  void Undefined(const View& view) override { Fill(view, Whole(view), 0); }
-
-  void Close() override {
-    if (presenter_) presenter_->Close();
-    presenter_.reset();
-  }
-
- private:
-  int display_;
-  std::shared_ptr<sdl::Presenter> presenter_;
-  DDGAMMARAMP ramp_;
-};
+using SdlDevice = PresenterDevice<sdl::Presenter, sdl::Window, SdlChain>;
 
 }  // namespace
 
@@ -135,7 +46,8 @@ HRESULT CreateSdlDevice(const GUID* device, std::shared_ptr<Device>* out) {
     display = DeviceIndex(*device);
     if (display < 0 || display >= SDL_GetNumVideoDisplays()) return DDERR_INVALIDPARAMS;
   }
-  *out = std::make_shared<SdlDevice>(display);
+  *out = std::make_shared<SdlDevice>(
+      display, [](sdl::Window& window, int screen) { return sdl::Presenter::Open(window, screen); });
   return DD_OK;
 }
 

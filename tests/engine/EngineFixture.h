@@ -68,7 +68,7 @@ class EngineTest : public ::testing::Test {
 
   void Open() {
     kss->SetEnabled(true);
-    ASSERT_NE(kss->FDDBACK, nullptr) << kss->GetErrorResult();
+    ASSERT_TRUE(kss->BackSurface()) << kss->GetErrorResult();
   }
 
   int LiveSurfacesNow() const { return Control().LiveSurfaces() - surfaces_; }
@@ -100,11 +100,10 @@ class EngineTest : public ::testing::Test {
     return out;
   }
 
-  static display::HRESULT FillRect(display::IDirectDrawSurface* s, std::uint32_t color,
-                                   const display::RECT& r) {
-    display::DDBLTFX fx;
-    fx.dwFillColor = color;
-    return s->Blt(&r, nullptr, nullptr, display::DDBLT_COLORFILL | display::DDBLT_WAIT, &fx);
+  static std::vector<std::uint32_t> PixelsOf(const display::Surface& s) { return PixelsOf(s.Object()); }
+
+  static display::Result FillRect(display::Surface& s, std::uint32_t color, const display::Rect& r) {
+    return s.Fill(r, color);
   }
 
   std::unique_ptr<forms::TForm> form;

@@ -39,9 +39,9 @@ TEST(KssComponent, StartsWithItsDeclaredValues) {
   EXPECT_EQ(
       kss.GetShowTime() | kss.GetShowWeather() | kss.GetShowNews() | kss.GetShowBlack() | kss.GetUseProxy(),
       0);
-  EXPECT_EQ(kss.FDD, nullptr);
-  EXPECT_EQ(kss.FDDPRIM, nullptr);
-  EXPECT_EQ(kss.FDDBACK, nullptr);
+  EXPECT_FALSE(kss.DisplayDevice());
+  EXPECT_FALSE(kss.PrimarySurface());
+  EXPECT_FALSE(kss.BackSurface());
 }
 
 TEST_F(EngineTest, ScreenSizeAlsoSizesTheControl) {
@@ -81,13 +81,13 @@ TEST_F(EngineTest, EnablingTwiceOpensOnceAndDisablingTwiceClosesOnce) {
   kss->SetEnabled(false);
   kss->SetEnabled(false);
   EXPECT_FALSE(kss->Enabled());
-  EXPECT_EQ(kss->FDD, nullptr);
-  EXPECT_EQ(kss->FDDPRIM, nullptr);
-  EXPECT_EQ(kss->FDDBACK, nullptr);
+  EXPECT_FALSE(kss->DisplayDevice());
+  EXPECT_FALSE(kss->PrimarySurface());
+  EXPECT_FALSE(kss->BackSurface());
   EXPECT_EQ(LiveDisplaysNow(), 0);
   EXPECT_EQ(LiveSurfacesNow(), 0);
   kss->SetEnabled(true);  // and opens again
-  EXPECT_NE(kss->FDDBACK, nullptr);
+  EXPECT_TRUE(kss->BackSurface());
   EXPECT_EQ(Control().Calls(Op::Create), 2);
 }
 
@@ -107,20 +107,20 @@ TEST_P(EngineFailure, ReportsItsTextOnceAndKeepsTheFramePathOffMissingSurfaces) 
   kss->OnError = [&](forms::TObject* sender) {
     EXPECT_EQ(sender, kss);
     errors.push_back(kss->GetErrorResult());
-    closedWhenRaised = kss->FDD == nullptr && LiveDisplaysNow() == 0;
+    closedWhenRaised = !kss->DisplayDevice() && LiveDisplaysNow() == 0;
   };
   kss->SetEnabled(true);
   EXPECT_TRUE(kss->Enabled());
   EXPECT_EQ(kss->GetErrorResult(), row.text);
   ASSERT_EQ(errors, std::vector<std::string>{row.text});
   if (row.opened) {
-    EXPECT_NE(kss->FDDBACK, nullptr);
+    EXPECT_TRUE(kss->BackSurface());
     return;
   }
   EXPECT_TRUE(closedWhenRaised);
-  EXPECT_EQ(kss->FDD, nullptr);
-  EXPECT_EQ(kss->FDDPRIM, nullptr);
-  EXPECT_EQ(kss->FDDBACK, nullptr);
+  EXPECT_FALSE(kss->DisplayDevice());
+  EXPECT_FALSE(kss->PrimarySurface());
+  EXPECT_FALSE(kss->BackSurface());
   EXPECT_EQ(LiveSurfacesNow(), 0);
 
   // Without surfaces every step of the frame path leaves the display alone.
@@ -189,7 +189,7 @@ TEST_F(EngineTest, DualMonitorOpensOnWhateverDevicesAreReported) {
     SCOPED_TRACE(devices);
     Control().SetDeviceCount(devices);
     kss->SetEnabled(true);
-    EXPECT_NE(kss->FDDBACK, nullptr);
+    EXPECT_TRUE(kss->BackSurface());
     EXPECT_EQ(kss->GetErrorResult(), "");
     kss->SetEnabled(false);
   }
@@ -198,9 +198,9 @@ TEST_F(EngineTest, DualMonitorOpensOnWhateverDevicesAreReported) {
 
 TEST_F(EngineTest, EnumerationWithoutTheFacilityGivesEFail) {
   Control().SetEnumerationAvailable(false);
-  EXPECT_EQ(kss->EnumerateScreens(), display::E_FAIL);
+  EXPECT_EQ(kss->EnumerateScreens(), display::Result::Failed);
   Control().SetEnumerationAvailable(true);
-  EXPECT_EQ(kss->EnumerateScreens(), display::DD_OK);
+  EXPECT_EQ(kss->EnumerateScreens(), display::Result::Ok);
 }
 
 // A window system that makes windows that do nothing, so that forms have handles to tell apart.
@@ -259,7 +259,7 @@ TEST_F(EngineTest, AnOwnerThatIsNoFormOpensWithoutAWindow) {
   loose->SetWidthScreen(kW);
   loose->SetHeightScreen(kH);
   loose->SetEnabled(true);
-  EXPECT_NE(loose->FDDBACK, nullptr);
+  EXPECT_TRUE(loose->BackSurface());
   EXPECT_EQ(loose->DDForm(), nullptr);
   EXPECT_EQ(Control().CooperativeWindow(), nullptr);
   loose->FullExit();  // no form to close
@@ -301,21 +301,21 @@ TEST_F(EngineTest, ClosingReleasesTheSurfacesOfSpritesOnlyAndEveryOneOfThem) {
     s->SetParent(kss);
     s->Picture()->SetGraphic(&picture);
     s->CreateDXImage();
-    ASSERT_NE(s->Surface(), nullptr) << s->GetErrorResult();
+    ASSERT_TRUE(s->Surface()) << s->GetErrorResult();
   }
   movie->SetParent(kss);
   movie->Picture()->SetGraphic(&strip);
   movie->SetYOffsetFrame(8);
   movie->CreateDXMovie();
   ASSERT_EQ(movie->CountFrame(), 2) << movie->GetErrorResult();
-  ASSERT_NE(movie->Surface(1), nullptr);
+  ASSERT_TRUE(movie->Surface(1));
   EXPECT_EQ(LiveSurfacesNow(), 2 + 2 + 2);
 
   kss->SetEnabled(false);
-  EXPECT_EQ(image->Surface(), nullptr);
-  EXPECT_EQ(gadget->Surface(), nullptr);
-  EXPECT_EQ(movie->Surface(0), nullptr);
-  EXPECT_EQ(movie->Surface(1), nullptr);
+  EXPECT_FALSE(image->Surface());
+  EXPECT_FALSE(gadget->Surface());
+  EXPECT_FALSE(movie->Surface(0));
+  EXPECT_FALSE(movie->Surface(1));
   EXPECT_EQ(lookAlike->calls, 0);
   EXPECT_EQ(LiveSurfacesNow(), 0);
 }

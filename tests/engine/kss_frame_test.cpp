@@ -74,10 +74,10 @@ TEST_F(EngineTest, ATimerTickClearsDrawsAndFlips) {
   std::vector<std::uint32_t> seenBeforeDrawing;
   kss->OnTimer = [&](forms::TObject* sender) {
     EXPECT_EQ(sender, kss);
-    seenBeforeDrawing = PixelsOf(kss->FDDBACK);
-    FillRect(kss->FDDBACK, 0x00123456, square);
+    seenBeforeDrawing = PixelsOf(kss->BackSurface());
+    FillRect(kss->BackSurface(), 0x00123456, square);
   };
-  FillRect(kss->FDDBACK, 0x00FFFFFF, display::RECT{0, 0, kW, kH});  // left over from before
+  FillRect(kss->BackSurface(), 0x00FFFFFF, display::RECT{0, 0, kW, kH});  // left over from before
   kss->TimerTick();
   EXPECT_EQ(seenBeforeDrawing, BlackFrame());
   auto expected = BlackFrame();
@@ -137,11 +137,11 @@ TEST_F(EngineTest, NoFrameIsDrawnWhileTheApplicationIsInactive) {
 
 TEST_F(EngineTest, ClearAllSurfaceFillsBothBuffersBlack) {
   Open();
-  FillRect(kss->FDDPRIM, 0x00FFFFFF, display::RECT{0, 0, kW, kH});
-  FillRect(kss->FDDBACK, 0x00FFFFFF, display::RECT{0, 0, kW, kH});
+  FillRect(kss->PrimarySurface(), 0x00FFFFFF, display::RECT{0, 0, kW, kH});
+  FillRect(kss->BackSurface(), 0x00FFFFFF, display::RECT{0, 0, kW, kH});
   kss->ClearAllSurface();
-  EXPECT_EQ(PixelsOf(kss->FDDPRIM), BlackFrame());
-  EXPECT_EQ(PixelsOf(kss->FDDBACK), BlackFrame());
+  EXPECT_EQ(PixelsOf(kss->PrimarySurface()), BlackFrame());
+  EXPECT_EQ(PixelsOf(kss->BackSurface()), BlackFrame());
 }
 
 TEST_F(EngineTest, TheFrameRateShowsZeroForTheFirstNineteenCalls) {
@@ -153,7 +153,7 @@ TEST_F(EngineTest, TheFrameRateShowsZeroForTheFirstNineteenCalls) {
     kss->ClearBackSurface();
     kss->FuncShowFPS();
     EXPECT_EQ(kss->FpsRate(), 0);
-    EXPECT_EQ(PixelsOf(kss->FDDBACK), expected);
+    EXPECT_EQ(PixelsOf(kss->BackSurface()), expected);
   }
   EXPECT_EQ(kss->FpsFrameCount(), 9);
   EXPECT_NE(kss->FpsLastTime(), 0u);  // measured once, at the tenth call
@@ -253,7 +253,7 @@ class EngineWithSprite : public EngineTest {
     sprite->SetShowX(4);
     sprite->SetShowY(4);
     sprite->CreateDXImage();
-    ASSERT_NE(sprite->Surface(), nullptr) << sprite->GetErrorResult();
+    ASSERT_TRUE(sprite->Surface()) << sprite->GetErrorResult();
     kss->OnTimer = [this](forms::TObject*) {
       sprite->DrawImage();
       if (loseWhileDrawing) {
@@ -279,8 +279,8 @@ TEST_F(EngineWithSprite, ADisplayLostWhileDrawingIsRestoredAtTheFlipAndTheNextFr
   loseWhileDrawing = true;
   kss->TimerTick();
   EXPECT_EQ(Control().Calls(Op::Restore, display::memory::kPrimary), restores + 1);
-  EXPECT_EQ(kss->FDDPRIM->IsLost(), display::DD_OK);
-  EXPECT_EQ(sprite->Surface()->IsLost(), display::DD_OK);  // refilled by the walk
+  EXPECT_EQ(kss->PrimarySurface().Lost(), false);
+  EXPECT_EQ(sprite->Surface().Lost(), false);  // refilled by the walk
   EXPECT_EQ(PixelsOf(sprite->Surface()), std::vector<std::uint32_t>(64, kRed));
   kss->TimerTick();
   EXPECT_EQ(Control().Shown().pixels, expected);
@@ -293,7 +293,7 @@ TEST_F(EngineWithSprite, AFlipThatFindsTheSurfaceLostRestoresAtOnce) {
   const int restores = Control().Calls(Op::Restore, display::memory::kPrimary);
   kss->FlipSurfaces();  // the first restore fails, the flip finds the chain lost, the second restores
   EXPECT_EQ(Control().Calls(Op::Restore, display::memory::kPrimary), restores + 2);
-  EXPECT_EQ(kss->FDDPRIM->IsLost(), display::DD_OK);
+  EXPECT_EQ(kss->PrimarySurface().Lost(), false);
   EXPECT_EQ(PixelsOf(sprite->Surface()), std::vector<std::uint32_t>(64, kRed));
   kss->TimerTick();
   EXPECT_EQ(Control().Shown().pixels, expected);
@@ -337,7 +337,7 @@ TEST_F(EngineTest, TheTimerDrawsFramesOnItsOwnThreadUntilItIsStopped) {
   const auto mainThread = std::this_thread::get_id();
   kss->OnTimer = [&](forms::TObject*) {
     EXPECT_NE(std::this_thread::get_id(), mainThread);
-    FillRect(kss->FDDBACK, 0x00FFFFFF, display::RECT{0, 0, 4, 4});
+    FillRect(kss->BackSurface(), 0x00FFFFFF, display::RECT{0, 0, 4, 4});
     ticks.Add();
   };
   kss->SetshowFPS(true);
@@ -404,8 +404,9 @@ TEST_F(EngineTest, ClosingWaitsForTheRunningTickBeforeAnySurfaceGoes) {
     }
     started.notify_all();
     std::this_thread::sleep_for(50ms);  // the main thread is closing meanwhile
-    const bool there = kss->FDDBACK != nullptr && kss->FDDPRIM != nullptr &&
-                       FillRect(kss->FDDBACK, 0x00FFFFFF, display::RECT{0, 0, 4, 4}) == display::DD_OK;
+    const bool there =
+        static_cast<bool>(kss->BackSurface()) && static_cast<bool>(kss->PrimarySurface()) &&
+        FillRect(kss->BackSurface(), 0x00FFFFFF, display::RECT{0, 0, 4, 4}) == display::Result::Ok;
     std::lock_guard lock(mutex);
     surfacesThere = there;
     finished = true;
@@ -419,7 +420,7 @@ TEST_F(EngineTest, ClosingWaitsForTheRunningTickBeforeAnySurfaceGoes) {
   std::lock_guard lock(mutex);
   EXPECT_TRUE(finished);
   EXPECT_TRUE(surfacesThere);
-  EXPECT_EQ(kss->FDDBACK, nullptr);
+  EXPECT_FALSE(kss->BackSurface());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(EngineTest, WithoutGammaBrightnessKeepsItsValueSilently) {
   EXPECT_EQ(kss->Brightness(), 256);
   EXPECT_EQ(Control().GammaWrites(), 0);
   EXPECT_TRUE(errors.empty());
-  EXPECT_NE(kss->FDD, nullptr);
+  EXPECT_TRUE(kss->DisplayDevice());
 }
 
 TEST_F(EngineTest, AGammaControlThatCannotBeObtainedCountsAsNoGamma) {
@@ -88,7 +88,7 @@ TEST_F(EngineTest, ALostPrimaryReportsAndWritesNothing) {
   EXPECT_EQ(errors, std::vector<std::string>{"Lost surface"});
   EXPECT_EQ(kss->Brightness(), 256);
   EXPECT_EQ(Control().GammaWrites(), 0);
-  EXPECT_NE(kss->FDDPRIM, nullptr);  // not closed
+  EXPECT_TRUE(kss->PrimarySurface());  // not closed
 }
 
 struct RampFailure {
@@ -105,8 +105,8 @@ TEST_P(GammaFailure, ReportsClosesTheDisplayAndLeavesNoControlBehind) {
   EXPECT_EQ(errors, std::vector<std::string>{GetParam().text});
   EXPECT_EQ(kss->Brightness(), 128);
   EXPECT_EQ(Control().GammaWrites(), 0);
-  EXPECT_EQ(kss->FDD, nullptr);
-  EXPECT_EQ(kss->FDDPRIM, nullptr);
+  EXPECT_FALSE(kss->DisplayDevice());
+  EXPECT_FALSE(kss->PrimarySurface());
   EXPECT_EQ(LiveSurfacesNow(), 0) << "the gamma control kept the primary alive";
   EXPECT_EQ(LiveDisplaysNow(), 0);
   // Opened again, the next ramp goes through the new display's own control.

@@ -70,6 +70,9 @@ class SceneTest : public ::testing::Test {
     surface->Unlock(nullptr);
     return value;
   }
+  static std::uint32_t Pixel(const display::Surface& surface, int x, int y) {
+    return Pixel(surface.Object(), x, y);
+  }
 
  public:
   static forms::TPicture Decoded(const char* asset) {

@@ -34,10 +34,10 @@ TEST_F(SceneTest, GadgetsAreSetUpOnlyWhenShownAndStandAtTheirPlaces) {
                  << "ShowTime " << time << " ShowWeather " << weather << " ShowNews " << news);
     Store({{"ShowTime", time}, {"ShowWeather", weather}, {"ShowNews", news}});
     Create();
-    EXPECT_EQ(form->KGC1->Surface() != nullptr, time != 0);
-    EXPECT_EQ(form->KGW1->Surface() != nullptr, weather != 0);
+    EXPECT_EQ(static_cast<bool>(form->KGC1->Surface()), time != 0);
+    EXPECT_EQ(static_cast<bool>(form->KGW1->Surface()), weather != 0);
     EXPECT_EQ(form->KMV3Weather->CountFrame(), weather != 0 ? 49 : 0);
-    EXPECT_EQ(form->KGR1->Surface() != nullptr, news != 0);
+    EXPECT_EQ(static_cast<bool>(form->KGR1->Surface()), news != 0);
     EXPECT_EQ(form->KGW1->WeatherPicVCL(), form->KMV3Weather);
     if (time) {
       EXPECT_EQ(form->KGC1->GetShowX(), 907);

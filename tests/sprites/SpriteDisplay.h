@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "platform/display/Backend.h"
 #include "platform/display/DDraw.h"
+#include "platform/display/Draw.h"
 #include "platform/display/Memory.h"
 #include "platform/forms/Graphics.h"
 
@@ -62,6 +63,10 @@ inline Snapshot Read(IDirectDrawSurface* surface) {
   return s;
 }
 
+inline Snapshot Read(const display::Surface& surface) {
+  return Read(surface.Object());
+}
+
 // What the frame's clearing leaves on the back surface in these tests: a colour no picture has.
 inline constexpr std::uint32_t kClear = 0x00123456;
 
@@ -73,32 +78,27 @@ class SpriteDisplay {
     engine = new engine::TKss(&owner);
     engine->SetWidthScreen(width);
     engine->SetHeightScreen(height);
-    EXPECT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
-    EXPECT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    EXPECT_EQ(dd->SetDisplayMode(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 32),
-              DD_OK);
-    DDSURFACEDESC desc{};
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    EXPECT_EQ(dd->CreateSurface(&desc, &prim, nullptr), DD_OK);
-    DDSCAPS caps{DDSCAPS_BACKBUFFER};
-    EXPECT_EQ(prim->GetAttachedSurface(&caps, &back), DD_OK);
-    engine->FDD = dd;
-    engine->FDDPRIM = prim;
-    engine->FDDBACK = back;
+    EXPECT_EQ(display::Display::Open(nullptr, &dd), Result::Ok);
+    EXPECT_EQ(dd.TakeWindow(nullptr), Result::Ok);
+    EXPECT_EQ(dd.SetMode(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 32),
+              Result::Ok);
+    EXPECT_EQ(dd.OpenChain(&prim), Result::Ok);
+    EXPECT_EQ(prim.BackBuffer(&back), Result::Ok);
+    engine->DisplayDevice() = dd;
+    engine->PrimarySurface() = prim;
+    engine->BackSurface() = back;
     baseSurfaces = mem::Control().LiveSurfaces();
   }
 
   ~SpriteDisplay() {
     // The sprites go first (they release their surfaces), then the borrowed objects.
     while (owner.ComponentCount() > 1) delete owner.Components(owner.ComponentCount() - 1);
-    engine->FDD = nullptr;
-    engine->FDDPRIM = nullptr;
-    engine->FDDBACK = nullptr;
-    if (back) back->Release();
-    if (prim) prim->Release();
-    if (dd) dd->Release();
+    engine->DisplayDevice().Reset();
+    engine->PrimarySurface().Reset();
+    engine->BackSurface().Reset();
+    back.Reset();
+    prim.Reset();
+    dd.Reset();
     mem::Control().Reset();
   }
 
@@ -109,11 +109,7 @@ class SpriteDisplay {
     return sprite;
   }
 
-  void Clear() {
-    DDBLTFX fx{};
-    fx.dwFillColor = kClear;
-    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
-  }
+  void Clear() { ASSERT_EQ(back.Fill(kClear), Result::Ok); }
   Snapshot Back() { return Read(back); }
   Snapshot Cleared() {
     Snapshot s;
@@ -123,14 +119,13 @@ class SpriteDisplay {
     return s;
   }
   // The primary's chain restored, as the engine does before it asks the sprites to refill.
-  void RestorePrimary() { ASSERT_EQ(prim->Restore(), DD_OK); }
+  void RestorePrimary() { ASSERT_EQ(prim.Restore(), Result::Ok); }
   int NewSurfaces() const { return mem::Control().LiveSurfaces() - baseSurfaces; }
 
   forms::TComponent owner{nullptr};
   engine::TKss* engine = nullptr;
-  IDirectDraw* dd = nullptr;
-  IDirectDrawSurface* prim = nullptr;
-  IDirectDrawSurface* back = nullptr;
+  display::Display dd;
+  display::Surface prim, back;
   int baseSurfaces = 0;
 };
 

@@ -90,7 +90,7 @@ TEST(KmvStrip, FramesAreTheStripsBandsAndLeftoverRowsAreNeverShown) {
       EXPECT_EQ(m->ErrorResult(), "");
       EXPECT_TRUE(Shows(d, got, strip, n * r.frameHeight, 52, r.frameHeight, 100, 200)) << "frame " << n;
     }
-    EXPECT_EQ(m->Surface(r.count), nullptr);
+    EXPECT_FALSE(m->Surface(r.count));
   }
 }
 
@@ -140,27 +140,8 @@ TEST(KmvStrip, UndefinedFrameHeight) {
   }
 }
 
-TEST(KmvStrip, MissingEngineObjects) {
+TEST(KmvStrip, WithoutAParentEngineNothingCrashes) {
   SpriteDisplay d;
-  const forms::TBitmap strip = StripBitmap(8, 64);
-  struct Row {
-    bool dd, back, prim;
-    const char* text;
-  } rows[] = {{false, true, true, "FDD==NULL"},
-              {true, false, true, "FDDBACK==NULL"},
-              {true, true, false, "FDDPRIM==NULL"}};
-  for (const Row& r : rows) {
-    d.engine->FDD = r.dd ? d.dd : nullptr;
-    d.engine->FDDBACK = r.back ? d.back : nullptr;
-    d.engine->FDDPRIM = r.prim ? d.prim : nullptr;
-    TKMV* m = Movie(d, strip, 8);
-    EXPECT_EQ(m->ErrorResult(), r.text);
-    EXPECT_EQ(m->CountFrame(), 0);
-  }
-  EXPECT_EQ(d.NewSurfaces(), 0);
-  d.engine->FDD = d.dd;
-  d.engine->FDDBACK = d.back;
-  d.engine->FDDPRIM = d.prim;
   auto* orphan = new TKMV(&d.owner);  // no engine as parent
   orphan->CreateDXMovie();
   EXPECT_EQ(orphan->ErrorResult(), "FDD==NULL");
@@ -403,7 +384,7 @@ TEST(KmvTransparency, RefusedKeyLosesOnlyThatFrame) {
   m->SetTransparency(true);
   EXPECT_EQ(m->ErrorResult(), "Error SetColorKey (ANI)");
   EXPECT_TRUE(m->Transparency());
-  EXPECT_EQ(m->Surface(1), nullptr);
+  EXPECT_FALSE(m->Surface(1));
   EXPECT_EQ(d.NewSurfaces(), 2);
   for (std::int32_t n : {0, 2}) {
     m->SetErrorResult("");
@@ -451,7 +432,7 @@ TEST(KmvFrames, AFailedFrameLeavesOnlyItselfEmpty) {
     TKMV* m = Movie(d, strip, 8, 5, 5);
     EXPECT_EQ(m->ErrorResult(), r.text);
     ASSERT_EQ(m->CountFrame(), 5);
-    EXPECT_EQ(m->Surface(2), nullptr);
+    EXPECT_FALSE(m->Surface(2));
     EXPECT_EQ(d.NewSurfaces(), 4);
     for (std::int32_t n : {0, 1, 3, 4})
       EXPECT_TRUE(Shows(d, DrawFrame(d, m, n), strip, n * 8, 8, 8, 5, 5)) << n;
@@ -470,25 +451,7 @@ TEST(KmvFrames, CutOnBothSidesWhenWiderThanTheScreen) {
   EXPECT_EQ(m->ErrorResult(), "");
 }
 
-// --- blit results, restore and close ------------------------------------------------------------
-
-TEST(KmvBlit, MessagesNameTheCode) {
-  SpriteDisplay d;
-  const forms::TBitmap strip = StripBitmap(8, 16);
-  TKMV* m = Movie(d, strip, 8);
-  struct Row {
-    HRESULT code;
-    const char* text;
-  } rows[] = {{DDERR_INVALIDRECT, "Error FDDBACK->BltFast (MOV) err #DDERR_INVALIDRECT"},
-              {DDERR_NOBLTHW, "Error FDDBACK->BltFast (MOV) err #DDERR_NOBLTHW"},
-              {DDERR_SURFACELOST, "Lost surface"},
-              {E_FAIL, "Error FDDBACK->BltFast (MOV) err #"}};
-  for (const Row& r : rows) {
-    mem::Control().Fail(mem::Op::BltFast, {r.code, 1, 0, mem::kBack});
-    DrawFrame(d, m, 0);
-    EXPECT_EQ(m->ErrorResult(), r.text);
-  }
-}
+// --- restore and close ------------------------------------------------------------------------
 
 TEST(KmvRestore, StopsAtTheFirstRefusedRestore) {
   SpriteDisplay d;
@@ -515,7 +478,7 @@ TEST(KmvRestore, ADeviceContextFailureEmptiesThatFrameAndGoesOn) {
   mem::Control().Fail(mem::Op::GetDC, {DDERR_GENERIC, 1, 1, mem::kOffscreen});
   m->RestoreSurfaces();
   EXPECT_EQ(m->ErrorResult(), "Error FpSurface->GetDC (RestoreSurfaces)");
-  EXPECT_EQ(m->Surface(1), nullptr);
+  EXPECT_FALSE(m->Surface(1));
   for (std::int32_t n : {0, 2, 3, 4})
     EXPECT_TRUE(Shows(d, DrawFrame(d, m, n), strip, n * 8, 8, 8, 0, 0)) << n;
   m->SetErrorResult("");

@@ -18,16 +18,11 @@ TEST(EngineWalk, CloseAndRestoreReachStillAndFilmStripSprites) {
     auto* kss = new engine::TKss(&form);
     kss->SetWidthScreen(1024);
     kss->SetHeightScreen(768);
-    ASSERT_EQ(DirectDrawCreate(nullptr, &kss->FDD, nullptr), DD_OK);
-    ASSERT_EQ(kss->FDD->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    ASSERT_EQ(kss->FDD->SetDisplayMode(1024, 768, 32), DD_OK);
-    DDSURFACEDESC desc{};
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    ASSERT_EQ(kss->FDD->CreateSurface(&desc, &kss->FDDPRIM, nullptr), DD_OK);
-    DDSCAPS caps{DDSCAPS_BACKBUFFER};
-    ASSERT_EQ(kss->FDDPRIM->GetAttachedSurface(&caps, &kss->FDDBACK), DD_OK);
+    ASSERT_EQ(display::Display::Open(nullptr, &kss->DisplayDevice()), Result::Ok);
+    ASSERT_EQ(kss->DisplayDevice().TakeWindow(nullptr), Result::Ok);
+    ASSERT_EQ(kss->DisplayDevice().SetMode(1024, 768, 32), Result::Ok);
+    ASSERT_EQ(kss->DisplayDevice().OpenChain(&kss->PrimarySurface()), Result::Ok);
+    ASSERT_EQ(kss->PrimarySurface().BackBuffer(&kss->BackSurface()), Result::Ok);
     const int chain = mem::Control().LiveSurfaces();
 
     auto* still = new sprites::TKIM(&form);
@@ -48,24 +43,22 @@ TEST(EngineWalk, CloseAndRestoreReachStillAndFilmStripSprites) {
 
     mem::Control().LoseDisplay();
     kss->IsLostRestore();
-    DDBLTFX fx{};
-    fx.dwFillColor = kClear;
-    ASSERT_EQ(kss->FDDBACK->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    ASSERT_EQ(kss->BackSurface().Fill(kClear), Result::Ok);
     still->DrawImage();
     movie->SetNumberFrame(3);
     movie->DrawMovie();
     EXPECT_EQ(still->ErrorResult(), "");
     EXPECT_EQ(movie->ErrorResult(), "");
-    const Snapshot back = Read(kss->FDDBACK);
+    const Snapshot back = Read(kss->BackSurface());
     EXPECT_EQ(back.At(5, 6), Pat(0, 0));
     EXPECT_EQ(back.At(34, 25), Pat(29, 19));
     EXPECT_EQ(back.At(100, 0), Pat(0, 30));
     EXPECT_EQ(back.At(109, 9), Pat(9, 39));
 
     kss->CloseDirectDraw();
-    EXPECT_EQ(still->Surface(), nullptr);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(movie->Surface(i), nullptr);
-    EXPECT_EQ(kss->FDD, nullptr);
+    EXPECT_FALSE(still->Surface());
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(movie->Surface(i));
+    EXPECT_FALSE(kss->DisplayDevice());
     EXPECT_EQ(mem::Control().LiveSurfaces(), 0);
     EXPECT_EQ(mem::Control().LiveDisplays(), 0);
   }
