@@ -10,7 +10,7 @@
 #include "QtApp.h"
 #include "TempHive.h"
 #include "config/Configuration.h"
-#include "config/locations/Locations.h"
+#include "locations/Locations.h"
 #include "settings/Settings.h"
 
 namespace {
