@@ -228,6 +228,8 @@ class TForm2 : public QWidget {
   // list. Its requests: one directory document (from the host, or the built-in directory) and the
   // set channel; both raise http::ESockError when the request fails.
   void LoadNewsDirectory();
+  // The client's set-up before each request of the page (feeds::SetUpConnection).
+  void SetUpConnection();
   std::string FetchDirectory(const std::string& pathAndQuery);
   void FetchChannel(const std::string& url);
   // The entries of the category or title list with their hidden values, the two lists always of

@@ -357,6 +357,33 @@ TEST_F(NewsPage, TheProxyReadAtOpeningServesTheRequests) {
             (std::vector<std::string>{"/feed.xml", "/rssdir/category.php"}));
 }
 
+// A stored port the show would refuse: the page's requests fail as a lost connection would, stderr
+// says why, the built-in directory still offers its categories, and OK stores the port unchanged.
+TEST_F(NewsPage, APortOutsideOneToSixtyFiveThousandFailsTheRequestsAndIsKept) {
+  for (const char* port : {"65536", "0", "8o80"}) {
+    settings::Values v;
+    v.UseProxy = 1;
+    v.Proxy = "127.0.0.1";
+    v.Port = port;
+    Store(server.Url("/feed.xml"), "", v);
+    const int before = server.RequestCount();
+    TForm2 form;
+    testing::internal::CaptureStderr();
+    ShowNews(form);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(server.RequestCount(), before) << port;
+    EXPECT_NE(err.find("proxy port \"" + std::string(port) + "\" is not a whole number in 1 … 65535"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Shown(form.StaticText3), "Not Available") << port;
+    EXPECT_GT(form.ComboBox1Category->count(), 1) << port;
+    form.BTOKClick(form.BTOK);
+    std::string stored;
+    ASSERT_TRUE(settings::ReadAKey(kKey, "Port", stored));
+    EXPECT_EQ(stored, port);
+  }
+}
+
 TEST_F(NewsPage, WhileAListNeverComesTheDialogGoesOnAndASecondChoiceIsIgnored) {
   server.Misbehave(kWorldPath, "/never");
   Store(server.Url("/feed.xml"));
