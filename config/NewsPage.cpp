@@ -163,14 +163,10 @@ void TForm2::SetTitles(const std::vector<std::pair<std::string, std::string>>& e
 }
 
 void TForm2::SetUpConnection() {
-  // The show's set-up, with the proxy as read when the dialog opened if the box is ticked now. A
-  // port the show would refuse fails each request of the page as a lost connection would, and
-  // the reason goes to stderr; the stored text stays as it is.
-  settings::Values connection;
-  connection.UseProxy = CheckBox1Proxy->isChecked() ? 1 : 0;
-  connection.Proxy = FProxy;
-  connection.Port = FPort;
-  feeds::SetUpConnection(*NMHTTP1, connection);
+  // The show's set-up with the page's connection. A port the show would refuse fails each request
+  // of the page as a lost connection would, and the reason goes to stderr; the stored text stays
+  // as it is.
+  feeds::SetUpConnection(*NMHTTP1, FConnection);
 }
 
 std::string TForm2::FetchDirectory(const std::string& pathAndQuery) {
@@ -218,6 +214,11 @@ void TForm2::LoadNewsDirectory() {
 
   StaticText3->setText(QCoreApplication::translate("TForm2", kPleaseWait));
   SetCategories({{Tr(kPleaseWait), std::string(kUserDefinedId)}});
+
+  // The proxy as read when the dialog opened, if the box is ticked now.
+  FConnection.UseProxy = CheckBox1Proxy->isChecked() ? 1 : 0;
+  FConnection.Proxy = FProxy;
+  FConnection.Port = FPort;
 
   // The set channel's own title, decoded as the ticker shows it.
   std::string title = Tr(kNotAvailable);
