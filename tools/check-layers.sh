@@ -5,6 +5,8 @@
 #  2. every include of another folder's header is declared in the including folder's USES (its
 #     CMakeLists.txt), and every USES arrow runs down the rank order below: platform/ never reaches
 #     the system's code, the show's folders never reach the dialog's;
+#     No include climbs out of its file's folder ("../engine/Engine.h"): every include of another
+#     folder names it, so that the rules above and the build's include roots see it;
 #  3. the system's folders (locations app engine sprites scene gadgets feeds settings config controls)
 #     include no header of SDL, X11, Wayland, xkbcommon, FreeType, ALSA, libcurl, HarfBuzz, toml++,
 #     nlohmann-json or Qt: they reach
@@ -91,6 +93,11 @@ for top in TOP:
                     if not m:
                         continue
                     kind, target = m.groups()
+                    # A path that climbs out of the file's folder would slip past both the build's
+                    # include roots and the check below.
+                    if kind == '"' and ".." in target.split("/"):
+                        problems.append(f"{rel}:{lineno}: includes \"{target}\" by a path that climbs "
+                                        "out of its folder; name the folder (\"engine/Engine.h\")")
                     if kind == '"' and "/" in target and target.split("/")[0] in TOP:
                         dst = folder_of(target)
                         if dst != src and not entry:
