@@ -163,9 +163,9 @@ void TForm2::SetTitles(const std::vector<std::pair<std::string, std::string>>& e
 }
 
 void TForm2::SetUpConnection() {
-  // The show's set-up with the page's connection. A port the show would refuse fails each request
-  // of the page as a lost connection would, and the reason goes to stderr; the stored text stays
-  // as it is.
+  // The show's set-up with the page's connection. A proxy the show would refuse (a port outside
+  // 1 … 65535, no host) fails each request of the page as a lost connection would, and the reason
+  // goes to stderr; the stored texts stay as they are.
   feeds::SetUpConnection(*NMHTTP1, FConnection);
 }
 

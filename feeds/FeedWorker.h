@@ -45,7 +45,8 @@ inline int MinuteOf(std::int64_t localMs) {
 }
 
 // The settings the feeds read, current at the moment of use: the stored values (their defaults
-// from the settings table) and the two that only a test or a soak run sets.
+// from the settings table) and the weather service's choice, which tests and soak runs store
+// beside them ("WeatherService", "WeatherHost") and which no dialog shows.
 struct FeedSettings : settings::Values {
   std::string WeatherService;  // "forecastrss" for the historical feed; anything else Open-Meteo
   std::string WeatherHost;     // the chosen service's base address; "" = its own
