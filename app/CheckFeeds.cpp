@@ -44,23 +44,17 @@ std::string PrintableValue(std::string_view text) {
 
 int RunCheckFeeds() {
   const std::string key = settings::KeyPath(settings::kBrandName, settings::kSSName);
-  settings::Values values;  // the defaults, when nothing is stored yet (nothing is written)
+  // The stored values, or the defaults when nothing is stored yet (nothing is written).
+  feeds::FeedSettings s;
   std::int32_t probe = 0;
   try {
-    if (settings::ReadRKey(key, "Brightness", probe)) settings::Load(key, values);
+    if (settings::ReadRKey(key, "Brightness", probe)) settings::Load(key, s);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sorvanta: the stored settings cannot be read: %s\n", e.what());
     return 1;
   }
-  feeds::FeedSettings s;
   s.ShowWeather = 1;
   s.ShowNews = 1;
-  s.UseProxy = values.UseProxy;
-  s.Proxy = values.Proxy;
-  s.Port = values.Port;
-  s.WeatherCode = values.WeatherCode;
-  s.TDegree = values.TDegree;
-  s.RSS_Url = values.RSS_Url;
   settings::ReadAKey(key, "WeatherService", s.WeatherService);
   settings::ReadAKey(key, "WeatherHost", s.WeatherHost);
 

@@ -14,10 +14,10 @@
 # asset (sorvanta_assets_all). The set comes in as a dependency of the folders that look assets up,
 # so the linker reaches it after them, whatever the order of a program's own libraries.
 # The location table's .tsv files are not among them: they are built in as generated C++
-# (config/locations/LocationsTable.cpp, and the show's coordinates, cmake/PlaceCoordinates.cmake).
+# (locations/LocationsTable.cpp, and the show's coordinates, cmake/PlaceCoordinates.cmake).
 function(sorvanta_asset_headers)
+  # Assets.h reaches a folder through its include root (cmake/SorvantaModule.cmake).
   add_library(sorvanta_assets INTERFACE)
-  target_include_directories(sorvanta_assets INTERFACE ${PROJECT_SOURCE_DIR})
   set(named "$<TARGET_PROPERTY:SORVANTA_ASSETS>")
   target_link_libraries(sorvanta_assets INTERFACE "$<IF:$<BOOL:${named}>,${named},sorvanta_assets_all>")
 endfunction()
@@ -69,5 +69,6 @@ std::span<const unsigned char> Find(std::string_view name) {
 " @ONLY)
   add_library(${target} STATIC ${asm} ${cpp})
   set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS "${files}")
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  # Only the table's own file reads Assets.h: the whole source root goes no further than here.
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -1,7 +1,7 @@
 # The show's part of the weather location table: each place's code and coordinates, in table order,
 # generated at configure time from assets/locations/Cities.tsv (name, code, country, latitude,
 # longitude). The show looks a code up to ask for the weather by coordinates and needs no names;
-# the settings program carries the whole table (config/locations/LocationsTable.cpp). Both come
+# the settings program carries the whole table (locations/LocationsTable.cpp). Both come
 # from the same rows, and tests/assets/locations_test.cpp holds them equal.
 function(sorvanta_place_coordinates target tsv)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/PlaceCoordinates.cpp)
@@ -22,7 +22,7 @@ function(sorvanta_place_coordinates target tsv)
   string(REGEX REPLACE "[^\t\n]*\t([A-Z0-9]+)\t[0-9]+\t(${number})\t(${number})\n" "    {\"\\1\", \\2, \\4},\n"
          rows "${text}")
   file(CONFIGURE OUTPUT ${out} CONTENT "// Generated from assets/locations/Cities.tsv by cmake/PlaceCoordinates.cmake.
-#include \"config/locations/Coordinates.h\"
+#include \"locations/Coordinates.h\"
 
 namespace locations {
 

@@ -1,6 +1,6 @@
 # One library per folder, each linking only what it may use, so that the build keeps the layers.
 #
-# A folder of the system's code (app/, engine/, sprites/, scene/, gadgets/, feeds/, settings/,
+# A folder of the system's code (locations/, app/, engine/, sprites/, scene/, gadgets/, feeds/, settings/,
 # config/, controls/) or a platform facility (platform/<name>/) holds a CMakeLists.txt of one call:
 #
 #   sorvanta_module(USES <folder>... [LIBS <library>...] [EXCLUDE <file>...])
@@ -18,10 +18,16 @@
 # nlohmann-json, and SDL/FreeType/HarfBuzz by their long names), each an #error: so a file of engine/ that
 # includes <SDL.h> or <X11/Xlib.h> does not compile.
 #
-# The top-level CMakeLists.txt adds every folder that has a CMakeLists.txt and checks at the end
-# that each folder named in USES exists (sorvanta_check_modules).
+# A module sees only the headers of its own folder and of the folders its USES reach (transitively):
+# its include root is a directory of links to those folders alone (<build>/roots/<target>), so
+# `#include "engine/Engine.h"` keeps its spelling and fails to compile in a folder that does not
+# use engine. The programs' entry points, the tests, the benchmarks and the fuzz targets see the
+# whole source root.
+#
+# The top-level CMakeLists.txt adds every folder that has a CMakeLists.txt and at the end checks
+# that each folder named in USES exists and makes the include roots (sorvanta_check_modules).
 
-set(SORVANTA_SYSTEM_FOLDERS app engine sprites scene gadgets feeds settings config controls)
+set(SORVANTA_SYSTEM_FOLDERS locations app engine sprites scene gadgets feeds settings config controls)
 set(SORVANTA_QT_FOLDERS config controls)
 set(SORVANTA_FORBIDDEN_ROOTS SDL2 X11 alsa curl toml++ freetype2 harfbuzz fribidi fontconfig nlohmann xkbcommon)
 
@@ -61,7 +67,6 @@ function(sorvanta_module)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${x})
   endforeach()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Threads::Threads)
 
   set(uses)
@@ -95,18 +100,71 @@ function(sorvanta_module)
   set_property(GLOBAL APPEND PROPERTY SORVANTA_MODULE_USES "${folder}:${uses_text}")
 endfunction()
 
-# Every folder named in USES must have been added.
+# Writes <build>/roots/<target>: one symbolic link per folder the module may include from (its own
+# and those its USES reach, transitively), named as the folder is in an #include line
+# (roots/sorvanta_scene/engine -> <src>/engine, roots/sorvanta_scene/platform/sdl -> <src>/platform/sdl).
+# Links no longer wanted go; the others are left alone, so a new configure rebuilds nothing.
+function(sorvanta_make_roots target folders)
+  set(dir ${PROJECT_BINARY_DIR}/roots/${target})
+  set(wanted)
+  foreach(f IN LISTS folders)
+    list(APPEND wanted ${dir}/${f})
+  endforeach()
+  file(GLOB present LIST_DIRECTORIES true ${dir}/* ${dir}/platform/*)
+  foreach(p IN LISTS present)
+    if(IS_SYMLINK ${p} AND NOT p IN_LIST wanted)
+      file(REMOVE ${p})
+    endif()
+  endforeach()
+  foreach(f IN LISTS folders)
+    set(link ${dir}/${f})
+    if(IS_SYMLINK ${link})
+      file(READ_SYMLINK ${link} points)
+      if(points STREQUAL "${PROJECT_SOURCE_DIR}/${f}")
+        continue()
+      endif()
+      file(REMOVE ${link})
+    endif()
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${f} ${link} SYMBOLIC)
+  endforeach()
+endfunction()
+
+# Every folder named in USES must have been added. Then each module gets its include roots: its
+# own folder and every folder its USES reach (our headers include their USES' headers), and no
+# other, so an #include of a folder the module does not use fails to compile.
 function(sorvanta_check_modules)
   get_property(entries GLOBAL PROPERTY SORVANTA_MODULE_USES)
+  set(all_folders)
   foreach(entry IN LISTS entries)
     string(REGEX MATCH "^[^:]*" folder "${entry}")
     string(REGEX REPLACE "^[^:]*:" "" uses "${entry}")
     string(REPLACE "," ";" uses "${uses}")
+    string(REPLACE "/" "_" id ${folder})
+    set(uses_of_${id} ${uses})
+    list(APPEND all_folders ${folder})
     foreach(u IN LISTS uses)
       string(REPLACE "/" "_" uid ${u})
       if(NOT TARGET sorvanta_${uid})
         message(FATAL_ERROR "${folder} uses ${u}, which has no library (no ${u}/CMakeLists.txt)")
       endif()
     endforeach()
+  endforeach()
+  foreach(folder IN LISTS all_folders)
+    string(REPLACE "/" "_" id ${folder})
+    set(reach ${folder})
+    set(todo ${uses_of_${id}})
+    while(todo)
+      list(POP_FRONT todo u)
+      if(u IN_LIST reach)
+        continue()
+      endif()
+      list(APPEND reach ${u})
+      string(REPLACE "/" "_" uid ${u})
+      list(APPEND todo ${uses_of_${uid}})
+    endwhile()
+    sorvanta_make_roots(sorvanta_${id} "${reach}")
+    target_include_directories(sorvanta_${id} PRIVATE ${PROJECT_BINARY_DIR}/roots/sorvanta_${id})
   endforeach()
 endfunction()

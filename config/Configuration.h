@@ -38,6 +38,7 @@
 #include "controls/Fader.h"
 #include "controls/PictureButton.h"
 #include "platform/storage/Registry.h"
+#include "settings/Settings.h"
 
 namespace http {
 class TNMHTTP;
@@ -228,6 +229,8 @@ class TForm2 : public QWidget {
   // list. Its requests: one directory document (from the host, or the built-in directory) and the
   // set channel; both raise http::ESockError when the request fails.
   void LoadNewsDirectory();
+  // The client's set-up before each request of the page (feeds::SetUpConnection, with FConnection).
+  void SetUpConnection();
   std::string FetchDirectory(const std::string& pathAndQuery);
   void FetchChannel(const std::string& url);
   // The entries of the category or title list with their hidden values, the two lists always of
@@ -243,6 +246,9 @@ class TForm2 : public QWidget {
   // loading (FDirectoryBusy): input that would start another request is ignored meanwhile.
   bool FRequestWaiting = false;
   bool FDirectoryBusy = false;
+  // The connection the page's requests use: the proxy read when the dialog opened, if the "Use
+  // HTTP Proxy" box was ticked when the page began loading.
+  settings::Values FConnection;
   // The dialog was closed: a waiting request ends at once and no other starts.
   bool FClosing = false;
   // The category whose titles the title list holds (the one to show again when a choice is ignored).

@@ -1,5 +1,6 @@
 // TForm2's settings: reading them when the dialog opens (or writing the defaults on a first run),
 // writing all twelve on OK, closing on Cancel, and opening the maker's page.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -15,6 +16,31 @@
 
 namespace config {
 
+namespace {
+
+// The order the dialog reads the values in after "Brightness" when it opens: the order its
+// error names them in.
+constexpr std::array<const settings::Field*, settings::kFields.size() - 1> kOpeningOrder{
+    &settings::FieldNamed("SoundVolume"), &settings::FieldNamed("ShowBlack"),
+    &settings::FieldNamed("ShowTime"),    &settings::FieldNamed("ShowWeather"),
+    &settings::FieldNamed("ShowNews"),    &settings::FieldNamed("WeatherCode"),
+    &settings::FieldNamed("TDegree"),     &settings::FieldNamed("RSS_Url"),
+    &settings::FieldNamed("UseProxy"),    &settings::FieldNamed("Proxy"),
+    &settings::FieldNamed("Port")};
+
+// Every value of the table is read once.
+consteval bool ReadsEachOnce() {
+  for (const settings::Field& f : settings::kFields) {
+    int times = f.name == "Brightness" ? 1 : 0;
+    for (const settings::Field* g : kOpeningOrder) times += g == &f ? 1 : 0;
+    if (times != 1) return false;
+  }
+  return true;
+}
+static_assert(ReadsEachOnce());
+
+}  // namespace
+
 SettingsAccess StoreAccess() {
   return SettingsAccess{&settings::ReadRKey, &settings::ReadAKey, &settings::WriteRKey, &settings::WriteAKey,
                         &settings::WriteValues};
@@ -25,79 +51,46 @@ void TForm2::FormCreate(QObject*) {
   FSSName = std::string(settings::kSSName);
   const std::string key = KeyPath();
   const settings::Values defaults;
+  settings::Values read = defaults;
   // Each value is read on its own. One that cannot be read (missing, or of another type) takes its
   // default and is named in the error raised at the end; every other value is shown as it was read,
-  // so that OK writes it back unchanged.
+  // so that OK writes it back unchanged. readField gives false when the key cannot be opened.
   std::vector<std::string> errors;
-  auto readInteger = [&](const char* name, std::int32_t fallback) {
-    std::int32_t value = fallback;
+  auto readField = [&](const settings::Field& f) {
+    const std::string name(f.name);
     try {
-      FAccess.ReadRKey(key, name, value);
+      return f.integer ? FAccess.ReadRKey(key, name, read.*f.integer)
+                       : FAccess.ReadAKey(key, name, read.*f.text);
     } catch (const std::exception& e) {
+      // The key is there; only this value is not.
       errors.emplace_back(e.what());
-      value = fallback;
-    }
-    return value;
-  };
-  auto readText = [&](const char* name, std::string& value, const std::string& fallback) {
-    try {
-      FAccess.ReadAKey(key, name, value);
-    } catch (const std::exception& e) {
-      errors.emplace_back(e.what());
-      value = fallback;
+      if (f.integer)
+        read.*f.integer = defaults.*f.integer;
+      else
+        read.*f.text = defaults.*f.text;
+      return true;
     }
   };
-  std::int32_t brightness = defaults.Brightness;
-  bool exists = true;
-  try {
-    exists = FAccess.ReadRKey(key, "Brightness", brightness);
-  } catch (const std::exception& e) {
-    // The key is there; only this value is not.
-    errors.emplace_back(e.what());
-    brightness = defaults.Brightness;
-  }
-  if (exists) {
-    const std::int32_t volume = readInteger("SoundVolume", defaults.SoundVolume);
-    FD_BRIGHT->SetValue(brightness);
-    FD_SOUND->SetValue(volume);
-    CheckBox1transp->setChecked(1 - static_cast<std::int64_t>(readInteger("ShowBlack", defaults.ShowBlack)) !=
-                                0);
-    CheckBox2time->setChecked(readInteger("ShowTime", defaults.ShowTime) != 0);
-    CheckBox2weather->setChecked(readInteger("ShowWeather", defaults.ShowWeather) != 0);
-    CheckBox2news->setChecked(readInteger("ShowNews", defaults.ShowNews) != 0);
-    readText("WeatherCode", FWeatherCode, defaults.WeatherCode);
-    readText("TDegree", FTDegree, defaults.TDegree);
-    readText("RSS_Url", FRssUrl, defaults.RSS_Url);
-    CheckBox1Proxy->setChecked(readInteger("UseProxy", defaults.UseProxy) != 0);
-    readText("Proxy", FProxy, defaults.Proxy);
-    readText("Port", FPort, defaults.Port);
+  if (readField(settings::FieldNamed("Brightness"))) {
+    for (const settings::Field* f : kOpeningOrder) readField(*f);
   } else {
     // First run: the defaults are stored now, so Cancel leaves them in place. They go in as one
-    // change, as the show's first run writes them: a show starting meanwhile finds all twelve or
+    // change, the same the show's first run writes: a show starting meanwhile finds all twelve or
     // none. When they cannot be written the store says why on stderr and OK tries again.
-    FD_BRIGHT->SetValue(defaults.Brightness);
-    FD_SOUND->SetValue(defaults.SoundVolume);
-    FWeatherCode = defaults.WeatherCode;
-    FTDegree = defaults.TDegree;
-    FRssUrl = defaults.RSS_Url;
-    const std::vector<storage::NamedValue> firstRun{{"Brightness", FD_BRIGHT->GetValue()},
-                                                    {"SoundVolume", FD_SOUND->GetValue()},
-                                                    {"ShowTime", 0},
-                                                    {"ShowWeather", 0},
-                                                    {"ShowNews", 0},
-                                                    {"ShowBlack", 0},
-                                                    {"WeatherCode", FWeatherCode},
-                                                    {"TDegree", FTDegree},
-                                                    {"RSS_Url", FRssUrl},
-                                                    {"UseProxy", 0},
-                                                    {"Proxy", FProxy},
-                                                    {"Port", FPort}};
-    FAccess.WriteValues(key, firstRun);
-    CheckBox2time->setChecked(false);
-    CheckBox2weather->setChecked(false);
-    CheckBox2news->setChecked(false);
-    CheckBox1transp->setChecked(true);
+    FAccess.WriteValues(key, settings::Named(read));
   }
+  FD_BRIGHT->SetValue(read.Brightness);
+  FD_SOUND->SetValue(read.SoundVolume);
+  CheckBox1transp->setChecked(1 - static_cast<std::int64_t>(read.ShowBlack) != 0);
+  CheckBox2time->setChecked(read.ShowTime != 0);
+  CheckBox2weather->setChecked(read.ShowWeather != 0);
+  CheckBox2news->setChecked(read.ShowNews != 0);
+  FWeatherCode = read.WeatherCode;
+  FTDegree = read.TDegree;
+  FRssUrl = read.RSS_Url;
+  CheckBox1Proxy->setChecked(read.UseProxy != 0);
+  FProxy = read.Proxy;
+  FPort = read.Port;
   Edit1ProxyServer->setText(ToQt(FProxy));
   Edit2Port->setText(ToQt(FPort));
   if (!errors.empty()) {

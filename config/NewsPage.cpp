@@ -22,8 +22,10 @@
 #include "config/DialogLook.h"
 #include "config/NewsDirectory.h"
 #include "config/PageParts.h"
+#include "feeds/FeedWorker.h"
 #include "feeds/Readers.h"
 #include "platform/http/HttpClient.h"
+#include "settings/Settings.h"
 
 namespace config {
 
@@ -32,8 +34,6 @@ namespace {
 constexpr int kListWidth = 345;
 constexpr int kListHeight = 22;
 constexpr int kItemHeight = 16;  // pixels per entry of an open list
-// The page's requests give up after this long without progress.
-constexpr std::int32_t kDirectoryTimeOut = 5000;
 
 const QColor kTitleColour{0x6B, 0x70, 0x85};
 
@@ -45,17 +45,6 @@ constexpr const char* kNotAvailable = QT_TRANSLATE_NOOP("TForm2", "Not Available
 // A fixed text of the page in the session's language (English when there is no translation).
 std::string Tr(std::string_view english) {
   return FromQt(QCoreApplication::translate("TForm2", std::string(english).c_str()));
-}
-
-// A proxy port: decimal digits only, as a whole number; none otherwise.
-std::optional<std::int32_t> PortNumber(const std::string& text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  std::int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
 }
 
 // A request of the page failed: said on stderr, as every error of the program is.
@@ -173,11 +162,19 @@ void TForm2::SetTitles(const std::vector<std::pair<std::string, std::string>>& e
   FillPair(ComboBox2TitleNews, ListBox1NewsUrl, entries);
 }
 
+void TForm2::SetUpConnection() {
+  // The show's set-up with the page's connection. A proxy the show would refuse (a port outside
+  // 1 … 65535, no host) fails each request of the page as a lost connection would, and the reason
+  // goes to stderr; the stored texts stay as they are.
+  feeds::SetUpConnection(*NMHTTP1, FConnection);
+}
+
 std::string TForm2::FetchDirectory(const std::string& pathAndQuery) {
   if (FDirectoryHost.empty()) return BuiltInDirectoryDocument(pathAndQuery);
   const std::string url = DirectoryUrl(FDirectoryHost, pathAndQuery);
   FRequestWaiting = true;
   try {
+    SetUpConnection();
     NMHTTP1->Get(url);
   } catch (...) {
     FRequestWaiting = false;
@@ -190,6 +187,7 @@ std::string TForm2::FetchDirectory(const std::string& pathAndQuery) {
 void TForm2::FetchChannel(const std::string& url) {
   FRequestWaiting = true;
   try {
+    SetUpConnection();
     NMHTTP1->Get(url);
   } catch (...) {
     FRequestWaiting = false;
@@ -217,19 +215,10 @@ void TForm2::LoadNewsDirectory() {
   StaticText3->setText(QCoreApplication::translate("TForm2", kPleaseWait));
   SetCategories({{Tr(kPleaseWait), std::string(kUserDefinedId)}});
 
-  // Connection set-up: the proxy as read when the dialog opened, if the box is ticked now.
-  NMHTTP1->TimeOut = kDirectoryTimeOut;
-  NMHTTP1->InputFileMode = false;
-  NMHTTP1->OutputFileMode = false;
-  NMHTTP1->ReportLevel = 2;
-  NMHTTP1->Proxy.clear();
-  NMHTTP1->ProxyPort = 0;
-  if (CheckBox1Proxy->isChecked()) {
-    NMHTTP1->Proxy = FProxy;
-    // A port that is not a whole number (0 here) fails each request of the page as a lost
-    // connection would; the client refuses it.
-    NMHTTP1->ProxyPort = PortNumber(FPort).value_or(0);
-  }
+  // The proxy as read when the dialog opened, if the box is ticked now.
+  FConnection.UseProxy = CheckBox1Proxy->isChecked() ? 1 : 0;
+  FConnection.Proxy = FProxy;
+  FConnection.Port = FPort;
 
   // The set channel's own title, decoded as the ticker shows it.
   std::string title = Tr(kNotAvailable);

@@ -1,7 +1,7 @@
 // The "Weather" page: the weather location picker and the temperature units. It works on the
 // working copies FWeatherCode and FTDegree only; OK stores them.
 //
-// The lists are rebuilt from the built-in location table (config/locations/Locations.h) each time the page
+// The lists are rebuilt from the built-in location table (locations/Locations.h) each time the page
 // becomes visible, and the city list from it each time the user picks a country: straight scans of
 // the constant table, nothing indexed, nothing sorted. ListBox1Code, never shown, holds the code of
 // every entry of the city list at the same position. The handlers answer only the user's picks
@@ -12,7 +12,7 @@
 #include "config/Configuration.h"
 #include "config/DialogLook.h"
 #include "config/PageParts.h"
-#include "config/locations/Locations.h"
+#include "locations/Locations.h"
 
 namespace config {
 

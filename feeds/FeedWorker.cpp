@@ -50,18 +50,6 @@ bool Replied2xx(const http::TNMHTTP& client) {
   return client.StatusCode() >= 200 && client.StatusCode() < 300;
 }
 
-// A whole decimal number in 1 … 65535, else nothing.
-std::optional<std::int32_t> PortNumber(const std::string& text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  std::int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > 65535) return std::nullopt;
-  return value;
-}
-
 // Runs the GET; false (with the reason) on a socket failure, after which the client is reset.
 bool Fetch(http::TNMHTTP& client, const FeedSettings& settings, const std::string& url,
            FeedOutcome& outcome) {
@@ -85,13 +73,16 @@ FeedClock& SystemClock() {
   return clock;
 }
 
-void SetUpConnection(http::TNMHTTP& client, const FeedSettings& settings) {
+void SetUpConnection(http::TNMHTTP& client, const settings::Values& settings) {
   client.TimeOut = kTimeOutMs;
   client.InputFileMode = false;
   client.OutputFileMode = false;
   client.ReportLevel = 2;
+  // A client used again (the dialog's) forgets the proxy of its last set-up.
+  client.Proxy.clear();
+  client.ProxyPort = 0;
   if (settings.UseProxy != 0) {
-    const auto port = PortNumber(settings.Port);
+    const auto port = settings::ProxyPort(settings.Port);
     if (!port)
       throw http::ESockError("proxy port \"" + settings.Port + "\" is not a whole number in 1 … 65535");
     if (settings.Proxy.empty()) throw http::ESockError("no proxy host set");

@@ -24,6 +24,7 @@
 #include "feeds/Readers.h"
 #include "platform/forms/Thread.h"
 #include "platform/http/HttpClient.h"
+#include "settings/Settings.h"
 
 namespace feeds {
 
@@ -43,16 +44,10 @@ inline int MinuteOf(std::int64_t localMs) {
   return static_cast<int>((localMs / 60000) % 60);
 }
 
-// The settings the feeds read, current at the moment of use.
-struct FeedSettings {
-  std::int32_t ShowWeather = 0;
-  std::int32_t ShowNews = 0;
-  std::int32_t UseProxy = 0;
-  std::string Proxy;
-  std::string Port;
-  std::string WeatherCode = "20001";
-  std::string TDegree = "f";
-  std::string RSS_Url;
+// The settings the feeds read, current at the moment of use: the stored values (their defaults
+// from the settings table) and the weather service's choice, which tests and soak runs store
+// beside them ("WeatherService", "WeatherHost") and which no dialog shows.
+struct FeedSettings : settings::Values {
   std::string WeatherService;  // "forecastrss" for the historical feed; anything else Open-Meteo
   std::string WeatherHost;     // the chosen service's base address; "" = its own
 };
@@ -73,10 +68,11 @@ struct FeedOutcome {
   std::string error;
 };
 
-// The connection set-up before every request: time-out 5000 ms, in-memory mode, and with
-// UseProxy the proxy host and port. A port that is not a whole number in 1 … 65535 (or no proxy
-// host) raises ESockError, so that refresh ends like a socket failure.
-void SetUpConnection(http::TNMHTTP& client, const FeedSettings& settings);
+// The connection set-up before every request, the show's and the dialog's: time-out 5000 ms,
+// in-memory mode, and with UseProxy the proxy host and port, else no proxy. A port that
+// settings::ProxyPort refuses (or no proxy host) raises ESockError, so that the request ends like
+// a socket failure, with the reason.
+void SetUpConnection(http::TNMHTTP& client, const settings::Values& settings);
 
 // Fetch and read. A socket failure writes nothing. A reply with a success status (2xx) is read
 // and its values written, the failure values when it is not the expected document (Readers.h,

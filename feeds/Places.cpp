@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "config/locations/Coordinates.h"
+#include "locations/Coordinates.h"
 
 namespace feeds {
 

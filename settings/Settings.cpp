@@ -67,6 +67,17 @@ bool WriteAKey(const std::string& keyPath, const std::string& name, const std::s
   return WriteValue(keyPath, [&](storage::TRegistry& reg) { reg.WriteString(name, value); });
 }
 
+std::optional<std::int32_t> ProxyPort(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 65535) return std::nullopt;
+  return value;
+}
+
 std::vector<storage::NamedValue> Named(const Values& v) {
   std::vector<storage::NamedValue> named;
   named.reserve(kFields.size());

@@ -1,8 +1,10 @@
 #pragma once
-// The settings store: the key of the show and the dialog, its twelve values with their defaults,
-// the four value operations and the mixer value of a volume level.
+// The settings store: the key of the show and the dialog, the one table of its twelve values (their
+// names, types and defaults), the proxy port's rule, the four value operations and the mixer value
+// of a volume level. The show, the feed worker and the dialog take all of these from here.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,7 +35,9 @@ bool WriteRKey(const std::string& keyPath, const std::string& name, std::int32_t
 bool ReadAKey(const std::string& keyPath, const std::string& name, std::string& value);
 bool WriteAKey(const std::string& keyPath, const std::string& name, const std::string& value);
 
-// The twelve values; a default-made one holds the first-run defaults.
+// The one table of the settings: Values gives each of the twelve its type and its first-run
+// default (a default-made Values holds them all), kFields its stored name and its place in the
+// order. The show, the feed worker and the dialog all read, write and fall back through these two.
 struct Values {
   std::int32_t Brightness = 256;
   std::int32_t SoundVolume = 200;
@@ -70,6 +74,18 @@ inline constexpr std::array<Field, 12> kFields{{
     {"Proxy", nullptr, &Values::Proxy},
     {"Port", nullptr, &Values::Port},
 }};
+
+// The field stored under `name`. Evaluated while compiling, so a name the table does not hold is
+// a compile error, never a value quietly read from nowhere.
+consteval const Field& FieldNamed(std::string_view name) {
+  for (const Field& f : kFields)
+    if (f.name == name) return f;
+  throw "no setting of that name";
+}
+
+// The proxy port as stored (a text) as a port number: one to five decimal digits, nothing else,
+// whose value is in 1 … 65535; nothing otherwise. The one rule for the show and the dialog.
+std::optional<std::int32_t> ProxyPort(std::string_view text);
 
 // The twelve as named values, in their order.
 std::vector<storage::NamedValue> Named(const Values& values);

@@ -14,7 +14,7 @@ clang_format="${CLANG_FORMAT:-clang-format}"
 command -v "$clang_format" >/dev/null || { echo "check-format: no $clang_format" >&2; exit 2; }
 pattern='\.(cpp|h|hpp|cc)$'
 # Generated sources are the generator's output byte for byte, not ours to format.
-generated='^config/locations/LocationsTable\.cpp$'
+generated='^locations/LocationsTable\.cpp$'
 
 mode="${1:---changed}"
 case "$mode" in

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks the layers of the tree from its #include lines (CI runs it through tools/run-tests.sh):
 #  1. no include cycle between folders (a folder is a top folder of the system's code, or one
-#     facility of platform/: platform/sdl, platform/forms …, or config/locations);
+#     facility of platform/: platform/sdl, platform/forms …);
 #  2. every include of another folder's header is declared in the including folder's USES (its
 #     CMakeLists.txt), and every USES arrow runs down the rank order below: platform/ never reaches
 #     the system's code, the show's folders never reach the dialog's;
-#  3. the system's folders (app engine sprites scene gadgets feeds settings config controls)
+#     No include climbs out of its file's folder ("../engine/Engine.h"): every include of another
+#     folder names it, so that the rules above and the build's include roots see it;
+#  3. the system's folders (locations app engine sprites scene gadgets feeds settings config controls)
 #     include no header of SDL, X11, Wayland, xkbcommon, FreeType, ALSA, libcurl, HarfBuzz, toml++,
 #     nlohmann-json or Qt: they reach
 #     those libraries through platform/. The dialog's widgets (config/, controls/) may include Qt.
@@ -18,7 +20,7 @@ exec python3 - "$root" <<'PY'
 import os, re, sys
 
 root = sys.argv[1]
-SYSTEM = ["app", "engine", "sprites", "scene", "gadgets", "feeds", "settings", "config", "controls"]
+SYSTEM = ["locations", "app", "engine", "sprites", "scene", "gadgets", "feeds", "settings", "config", "controls"]
 QT_OK = {"config", "controls"}
 TOP = SYSTEM + ["platform", "assets"]
 THIRD_PARTY = re.compile(
@@ -30,7 +32,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # Rank order, lowest first: a folder may use only folders of a lower rank (inside platform/, the
 # facilities use one another as their USES say, without a cycle).
 RANKS = [
-    ["assets", "config/locations"],   # built-in data
+    ["assets", "locations"],          # built-in data: pictures and sounds, the location table
     ["platform"],                     # every platform/<facility>
     ["settings", "controls"],         # the settings store; the dialog's custom widgets
     ["engine"],
@@ -72,9 +74,6 @@ def folder_of(path):
     parts = path.split("/")
     if parts[0] == "platform" and len(parts) > 2:
         return "platform/" + parts[1]
-    # The location table is a data-only library of its own, which the feeds read too.
-    if parts[0] == "config" and len(parts) > 2 and parts[1] == "locations":
-        return "config/locations"
     return parts[0]
 
 edges, where, problems = {}, {}, []
@@ -94,6 +93,11 @@ for top in TOP:
                     if not m:
                         continue
                     kind, target = m.groups()
+                    # A path that climbs out of the file's folder would slip past both the build's
+                    # include roots and the check below.
+                    if kind == '"' and ".." in target.split("/"):
+                        problems.append(f"{rel}:{lineno}: includes \"{target}\" by a path that climbs "
+                                        "out of its folder; name the folder (\"engine/Engine.h\")")
                     if kind == '"' and "/" in target and target.split("/")[0] in TOP:
                         dst = folder_of(target)
                         if dst != src and not entry:

@@ -1,7 +1,7 @@
 // Checks the built-in weather location table: that it is the committed data file, and every fact
 // the "Weather" page and the weather service rely on (order, counts, the rows users know, the
 // forms of names and codes, shared ZIP codes, coordinates).
-#include "config/locations/Locations.h"
+#include "locations/Locations.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "config/locations/Coordinates.h"
+#include "locations/Coordinates.h"
 
 namespace {
 

@@ -22,10 +22,8 @@ namespace fs = std::filesystem;
 using config::TForm2;
 
 const std::string kKey = settings::KeyPath(settings::kBrandName, settings::kSSName);
-const std::vector<std::string> kDialogOrder = {"Brightness", "SoundVolume", "ShowTime",    "ShowWeather",
-                                               "ShowNews",   "ShowBlack",   "WeatherCode", "TDegree",
-                                               "RSS_Url",    "UseProxy",    "Proxy",       "Port"};
-// OK writes the twelve as one change, in the store's order.
+// The first run and OK write the twelve as one change, in the store's order (the show's first run
+// writes the same).
 const std::vector<std::string> kStoreOrder = {"Brightness", "SoundVolume", "TDegree",     "WeatherCode",
                                               "RSS_Url",    "ShowTime",    "ShowWeather", "ShowNews",
                                               "ShowBlack",  "UseProxy",    "Proxy",       "Port"};
@@ -85,7 +83,7 @@ class Dialog : public TempHive {
 
 TEST_F(Dialog, TheFirstRunWritesTheDefaultsAsItOpensAndCancelKeepsThem) {
   TForm2 form(nullptr, Recorded());
-  EXPECT_EQ(writes, kDialogOrder);
+  EXPECT_EQ(writes, kStoreOrder);
   // As one change: a show starting meanwhile finds all twelve or none.
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(form.FD_BRIGHT->GetValue(), 256);

@@ -318,6 +318,8 @@ TEST_F(NewsPage, TheProxyReadAtOpeningServesTheRequests) {
     form.Edit1ProxyServer->setText("unused.invalid");
     form.Edit2Port->setText("1");
     ShowNews(form);
+    // Unticked after the page loaded: its later requests keep the connection of the loading.
+    form.CheckBox1Proxy->setChecked(false);
     Pick(form.ComboBox1Category, "World");
     EXPECT_EQ(server.Targets(), (std::vector<std::string>{"http://feeds.example/feed.xml",
                                                           "http://directory.example/rssdir/category.php",
@@ -334,6 +336,45 @@ TEST_F(NewsPage, TheProxyReadAtOpeningServesTheRequests) {
   const auto targets = server.Targets();
   EXPECT_EQ(std::vector<std::string>(targets.begin() + before, targets.end()),
             (std::vector<std::string>{"/feed.xml", "/rssdir/category.php"}));
+}
+
+// A stored proxy the show would refuse (a port outside 1 … 65535, no host): the page's requests
+// fail as a lost connection would, stderr says why, the built-in directory still offers its
+// categories, and OK stores the texts unchanged.
+TEST_F(NewsPage, AProxyTheShowRefusesFailsTheRequestsAndIsKept) {
+  struct Case {
+    const char* proxy;
+    std::string port;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", "65536", "proxy port \"65536\" is not a whole number in 1 … 65535"},
+      {"127.0.0.1", "0", "proxy port \"0\" is not a whole number in 1 … 65535"},
+      {"127.0.0.1", "8o80", "proxy port \"8o80\" is not a whole number in 1 … 65535"},
+      {"", std::to_string(server.Port()), "no proxy host set"},
+  };
+  for (const Case& c : cases) {
+    settings::Values v;
+    v.UseProxy = 1;
+    v.Proxy = c.proxy;
+    v.Port = c.port;
+    Store(server.Url("/feed.xml"), "", v);
+    const int before = server.RequestCount();
+    TForm2 form;
+    testing::internal::CaptureStderr();
+    ShowNews(form);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(server.RequestCount(), before) << c.port;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_EQ(Shown(form.StaticText3), "Not Available") << c.port;
+    EXPECT_GT(form.ComboBox1Category->count(), 1) << c.port;
+    form.BTOKClick(form.BTOK);
+    std::string stored;
+    ASSERT_TRUE(settings::ReadAKey(kKey, "Port", stored));
+    EXPECT_EQ(stored, v.Port);
+    ASSERT_TRUE(settings::ReadAKey(kKey, "Proxy", stored));
+    EXPECT_EQ(stored, v.Proxy);
+  }
 }
 
 TEST_F(NewsPage, WhileAListNeverComesTheDialogGoesOnAndASecondChoiceIsIgnored) {

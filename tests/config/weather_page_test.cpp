@@ -9,7 +9,7 @@
 
 #include "PageFixture.h"
 #include "config/Configuration.h"
-#include "config/locations/Locations.h"
+#include "locations/Locations.h"
 #include "settings/Settings.h"
 
 namespace {

@@ -154,6 +154,21 @@ TEST_F(Worker, BothRequestsGoThroughTheProxyAlsoWithTheWeatherOff) {
   EXPECT_EQ(news.RssLine, "  ***  A  ***  ");
 }
 
+// One client set up again (the dialog keeps its own across its requests): with the proxy turned
+// off, the next request goes direct and not to the proxy of the set-up before.
+TEST_F(Worker, ASetUpWithoutTheProxyForgetsTheOneBefore) {
+  testsupport::FeedServer proxy;
+  proxy.Put("/news.xml", kNews);
+  settings.UseProxy = 1;
+  settings.Proxy = "127.0.0.1";
+  settings.Port = std::to_string(proxy.Port());
+  feeds::UpdateNews(client, settings, context.Targets);
+  settings.UseProxy = 0;
+  feeds::UpdateNews(client, settings, context.Targets);
+  EXPECT_EQ(proxy.Targets(), std::vector<std::string>{server.Url("/news.xml")});
+  EXPECT_EQ(server.Targets(), std::vector<std::string>{"/news.xml"});
+}
+
 TEST_F(Worker, ABadProxyPortEndsTheRefreshLikeASocketFailure) {
   settings.UseProxy = 1;
   settings.Proxy = "127.0.0.1";

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <toml++/toml.h>
 
+#include <optional>
+#include <set>
+#include <utility>
+
 #include "engine/Engine.h"
 #include "platform/storage/Registry.h"
 #include "settings/Settings.h"
@@ -249,4 +253,26 @@ TEST_F(KssSettings, TheDialogsWholeSaveIsReadBack) {
   EXPECT_EQ(read.Port, "8080");
   EXPECT_EQ(read.ShowNews, 1);
   EXPECT_EQ(read.RSS_Url, settings::kDefaultRSS_Url);
+}
+
+// The proxy port's one rule, which the show and the dialog share: one to five digits, 1 … 65535.
+TEST(ProxyPort, OneToFiveDigitsInOneToSixtyFiveThousandFiveHundredThirtyFive) {
+  const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+      {"1", 1},       {"80", 80},        {"3128", 3128}, {"65535", 65535}, {"08080", 8080},
+      {"", {}},       {"0", {}},         {"00000", {}},  {"65536", {}},    {"99999", {}},
+      {"080800", {}}, {"123456789", {}}, {"-1", {}},     {"+80", {}},      {" 80", {}},
+      {"80 ", {}},    {"80x", {}},       {"0x50", {}},   {"abc", {}},      {"８０", {}},
+  };
+  for (const auto& [text, port] : cases) EXPECT_EQ(settings::ProxyPort(text), port) << '"' << text << '"';
+}
+
+// Every setting is named once in the table, with one member of Values: an integer or a text.
+TEST(SettingsTable, TwelveNamesEachOnce) {
+  std::set<std::string_view> names;
+  for (const settings::Field& f : settings::kFields) {
+    EXPECT_TRUE(names.insert(f.name).second) << f.name;
+    EXPECT_NE(f.integer == nullptr, f.text == nullptr) << f.name;
+  }
+  EXPECT_EQ(names.size(), 12u);
+  EXPECT_EQ(&settings::FieldNamed("Port"), &settings::kFields.back());
 }

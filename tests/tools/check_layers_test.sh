@@ -48,6 +48,8 @@ make_tree; printf '#include "app/App.h"\n' >engine/Draw.cpp
 expect undeclared-include fail "engine/Draw.cpp:1: engine includes app without naming it in USES"
 make_tree; printf '#include "engine/Engine.h"\n' >settings/Store.cpp
 expect cycle fail "folder include cycle"
+make_tree; printf '#include "../../engine/Engine.h"\n' >>platform/json/Json.cpp
+expect climbing-include fail "platform/json/Json.cpp:1: includes \"../../engine/Engine.h\" by a path that climbs"
 make_tree; printf '#include <SDL.h>\n' >engine/Frame.cpp
 expect third-party-header fail "engine/Frame.cpp:1: the system's code includes <SDL.h>"
 

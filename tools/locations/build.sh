@@ -1,6 +1,6 @@
 #!/bin/sh
 # Rebuilds Sorvanta's weather location table from the gazetteers, byte for byte:
-#   assets/locations/Countries.tsv, assets/locations/Cities.tsv and config/locations/LocationsTable.cpp.
+#   assets/locations/Countries.tsv, assets/locations/Cities.tsv and locations/LocationsTable.cpp.
 # Usage: tools/locations/build.sh [OUTDIR]   (default: writes into the tree)
 # Needs node and npm (the npm registry) and Debian's ruby-countries; a build of Sorvanta needs
 # none of them, because the output is committed. The package versions are pinned here.
@@ -33,5 +33,5 @@ if [ $# -ge 1 ]; then
     cp "$tmp/out/Countries.tsv" "$tmp/out/Cities.tsv" "$tmp/out/LocationsTable.cpp" "$1/"
 else
     cp "$tmp/out/Countries.tsv" "$tmp/out/Cities.tsv" "$root/assets/locations/"
-    cp "$tmp/out/LocationsTable.cpp" "$root/config/locations/"
+    cp "$tmp/out/LocationsTable.cpp" "$root/locations/"
 fi

@@ -10,7 +10,7 @@ trap 'rm -rf "$out"' EXIT
 "$here/build.sh" "$out"
 status=0
 for pair in "Countries.tsv assets/locations/Countries.tsv" "Cities.tsv assets/locations/Cities.tsv" \
-            "LocationsTable.cpp config/locations/LocationsTable.cpp"; do
+            "LocationsTable.cpp locations/LocationsTable.cpp"; do
     set -- $pair
     if cmp "$out/$1" "$root/$2"; then echo "same: $2"; else echo "DIFFERS: $2"; status=1; fi
 done

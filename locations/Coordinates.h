@@ -3,7 +3,7 @@
 // the show needs to ask for the weather by coordinates. It is generated from the same data file as
 // the whole table (cmake/PlaceCoordinates.cmake), so the show carries 32 bytes a place instead of
 // the whole record, and none of the names it never shows.
-#include "config/locations/Locations.h"
+#include "locations/Locations.h"
 
 namespace locations {
 
