@@ -18,9 +18,9 @@ if [ "$size" = all ]; then
     echo
   done
   awk '
-    /^screen /              { size = $2; sizes[++n] = size }
+    /^screen /              { size = $2; sub(/,$/, "", size); sizes[++n] = size }
     /^first hearth after /  { hearth[size] = $4 }
-    /^frame intervals /     { p99[size] = $7 }
+    /^frame intervals /     { p99[size] = $8 }
     /^CPU per frame /       { cpf[size] = $4 }
     /^peak resident memory/ { mem[size] = $4 }
     END {
