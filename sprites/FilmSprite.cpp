@@ -1,5 +1,8 @@
 #include "sprites/FilmSprite.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Engine.h"
@@ -121,6 +124,7 @@ void TKMV::CreateDXMovie() {
   if (FJpeg && !FDibLoaded) return Report("not loaded DIB BMP");
   if (FCountFrame <= 0) return;
 
+  MakePalette();
   // Both fit: a frame lies inside a picture, and pictures are bounded.
   FScratchBitmap = std::make_unique<forms::TBitmap>(pictureWidth, FYOffsetFrame);
   FScratchCanvas = std::make_unique<forms::TCanvas>();
@@ -128,7 +132,37 @@ void TKMV::CreateDXMovie() {
   for (std::int32_t i = 0; i < FCountFrame; ++i) Create1Surface(i, FFrameWidth, FFrameHeight);
   FScratchCanvas.reset();
   FScratchBitmap.reset();
+  if (FPalette) {
+    if (std::getenv("SORVANTA_STATS"))
+      std::fprintf(stderr, "sorvanta: film strip %dx%d x %d frames kept in %d colours, %d byte(s) a pixel\n",
+                   FFrameWidth, FFrameHeight, FCountFrame, FPalette->Count(), FPalette->IndexBytes());
+    FPalette->Trim();  // the frames keep the colours; the table of them goes
+  }
   LetPictureGo();  // the frame surfaces hold the pixels now
+}
+
+void TKMV::MakePalette() {
+  FPalette.reset();
+  if (std::getenv("SORVANTA_FULL_COLOUR")) return;
+  const auto* strip = dynamic_cast<const forms::TBitmap*>(StripSource());
+  if (!strip || strip->Width() <= 0) return;
+  auto palette = std::make_unique<display::CompactPalette>();
+  const std::int32_t rows = std::min(strip->Height(), FCountFrame * FYOffsetFrame);
+  try {
+    for (std::int32_t y = 0; y < rows; ++y) palette->Add(strip->ScanLine(y), strip->Width());
+    if (!palette->Made()) return;  // too many colours to be worth it
+  } catch (const std::bad_alloc&) {
+    return;  // the frames stay 32-bit
+  }
+  FPalette = std::move(palette);
+}
+
+void TKMV::Compact(IDirectDrawSurface* Frame) {
+  if (!FPalette || !Frame) return;
+  try {
+    display::KeepCompact(Frame, *FPalette);  // a frame that cannot be kept compact stays as it is
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t Height) {
@@ -163,6 +197,7 @@ void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t H
     if (wasLetGo) LetPictureGo();
   }
   entry->ReleaseDC(dc);
+  Compact(entry);
 }
 
 // --- colour keys --------------------------------------------------------------------------------
@@ -172,8 +207,10 @@ void TKMV::SetTransparency(bool Value) {
   if (Value) {
     FBltFlags = DDBLTFAST_SRCCOLORKEY;
     const std::int32_t count = FCountFrame < kMaxFrames ? FCountFrame : kMaxFrames;
-    for (std::int32_t i = 0; i < count; ++i)
+    for (std::int32_t i = 0; i < count; ++i) {
       DDSetColorKey(FpSurface[static_cast<std::size_t>(i)], text::CLR_INVALID, i);
+      Compact(FpSurface[static_cast<std::size_t>(i)]);  // reading the key took it out of its compact form
+    }
     FTransparency = true;
   } else {
     FBltFlags = DDBLTFAST_NOCOLORKEY;
@@ -283,12 +320,15 @@ void TKMV::RestoreSurfaces() {
     if (!pictureAsked) {
       pictureAsked = true;
       TakePictureBack();
+      MakePalette();
     }
     if (!scratch && forms::PictureSizeAllowed(PictureWidth(), FYOffsetFrame))
       scratch = std::make_unique<forms::TBitmap>(PictureWidth(), FYOffsetFrame);
     if (scratch) FillFrame(dc, i, *scratch);
     entry->ReleaseDC(dc);
+    Compact(entry);
   }
+  if (FPalette) FPalette->Trim();
 }
 
 void TKMV::CloseDXMovie() {
