@@ -132,37 +132,67 @@ void TKMV::CreateDXMovie() {
   for (std::int32_t i = 0; i < FCountFrame; ++i) Create1Surface(i, FFrameWidth, FFrameHeight);
   FScratchCanvas.reset();
   FScratchBitmap.reset();
-  if (FPalette) {
-    if (std::getenv("SORVANTA_STATS"))
-      std::fprintf(stderr, "sorvanta: film strip %dx%d x %d frames kept in %d colours, %d byte(s) a pixel\n",
-                   FFrameWidth, FFrameHeight, FCountFrame, FPalette->Count(), FPalette->IndexBytes());
-    FPalette->Trim();  // the frames keep the colours; the table of them goes
-  }
+  if (std::getenv("SORVANTA_STATS") && !FPalettes.empty())
+    std::fprintf(stderr,
+                 "sorvanta: film strip %dx%d x %d frames kept with %zu palette(s), the first of %d colours\n",
+                 FFrameWidth, FFrameHeight, FCountFrame, FPalettes.size(), FPalettes[0]->Count());
+  TrimPalettes();
   LetPictureGo();  // the frame surfaces hold the pixels now
 }
 
 void TKMV::MakePalette() {
-  FPalette.reset();
-  if (std::getenv("SORVANTA_FULL_COLOUR")) return;
+  FPalettes.clear();
+  FFramesPerPalette = 0;
+  if (std::getenv("SORVANTA_FULL_COLOUR") || FCountFrame <= 0) return;
   const auto* strip = dynamic_cast<const forms::TBitmap*>(StripSource());
   if (!strip || strip->Width() <= 0) return;
-  auto palette = std::make_unique<display::CompactPalette>();
-  const std::int32_t rows = std::min(strip->Height(), FCountFrame * FYOffsetFrame);
-  try {
-    for (std::int32_t y = 0; y < rows; ++y) palette->Add(strip->ScanLine(y), strip->Width());
-    if (!palette->Made()) return;  // too many colours to be worth it
-  } catch (const std::bad_alloc&) {
-    return;  // the frames stay 32-bit
+  // One palette for the whole strip when its colours fit; else one for each half, quarter … of
+  // its frames, down to one a frame (a strip whose frames each hold too many colours stays 32-bit).
+  for (std::int32_t per = FCountFrame;; per = per > 1 ? (per + 1) / 2 : 0) {
+    if (per == 0) return;
+    std::vector<std::unique_ptr<display::CompactPalette>> palettes;
+    bool fits = true;
+    try {
+      for (std::int32_t first = 0; first < FCountFrame && fits; first += per) {
+        auto palette = std::make_unique<display::CompactPalette>();
+        const std::int32_t top = first * FYOffsetFrame;
+        const std::int32_t bottom =
+            std::min(strip->Height(), std::min(first + per, FCountFrame) * FYOffsetFrame);
+        for (std::int32_t y = top; y < bottom && palette->Count() < display::CompactPalette::kMostColours;
+             ++y)
+          palette->Add(strip->ScanLine(y), strip->Width());
+        fits = palette->Made();
+        palettes.push_back(std::move(palette));
+      }
+    } catch (const std::bad_alloc&) {
+      return;  // the frames stay 32-bit
+    }
+    if (fits) {
+      FPalettes = std::move(palettes);
+      FFramesPerPalette = per;
+      return;
+    }
   }
-  FPalette = std::move(palette);
 }
 
-void TKMV::Compact(IDirectDrawSurface* Frame) {
-  if (!FPalette || !Frame) return;
+display::CompactPalette* TKMV::PaletteOf(std::int32_t Index) const {
+  if (FFramesPerPalette <= 0 || Index < 0) return nullptr;
+  const auto group = static_cast<std::size_t>(Index / FFramesPerPalette);
+  return group < FPalettes.size() ? FPalettes[group].get() : nullptr;
+}
+
+void TKMV::Compact(std::int32_t Index) {
+  display::CompactPalette* palette = PaletteOf(Index);
+  IDirectDrawSurface* frame = Surface(Index);
+  if (!palette || !frame) return;
   try {
-    display::KeepCompact(Frame, *FPalette);  // a frame that cannot be kept compact stays as it is
+    display::KeepCompact(frame, *palette);  // a frame that cannot be kept compact stays as it is
   } catch (const std::bad_alloc&) {
   }
+}
+
+void TKMV::TrimPalettes() {
+  for (auto& palette : FPalettes) palette->Trim();  // the frames keep the colours; the tables go
 }
 
 void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t Height) {
@@ -197,7 +227,10 @@ void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t H
     if (wasLetGo) LetPictureGo();
   }
   entry->ReleaseDC(dc);
-  Compact(entry);
+  Compact(Index);
+  // Within a cut, a group's last frame ends the need for its table of colours.
+  if (FScratchBitmap && FFramesPerPalette > 0 && (Index + 1) % FFramesPerPalette == 0)
+    if (display::CompactPalette* palette = PaletteOf(Index)) palette->Trim();
 }
 
 // --- colour keys --------------------------------------------------------------------------------
@@ -209,7 +242,7 @@ void TKMV::SetTransparency(bool Value) {
     const std::int32_t count = FCountFrame < kMaxFrames ? FCountFrame : kMaxFrames;
     for (std::int32_t i = 0; i < count; ++i) {
       DDSetColorKey(FpSurface[static_cast<std::size_t>(i)], text::CLR_INVALID, i);
-      Compact(FpSurface[static_cast<std::size_t>(i)]);  // reading the key took it out of its compact form
+      Compact(i);  // reading the key took it out of its compact form
     }
     FTransparency = true;
   } else {
@@ -326,9 +359,9 @@ void TKMV::RestoreSurfaces() {
       scratch = std::make_unique<forms::TBitmap>(PictureWidth(), FYOffsetFrame);
     if (scratch) FillFrame(dc, i, *scratch);
     entry->ReleaseDC(dc);
-    Compact(entry);
+    Compact(i);
   }
-  if (FPalette) FPalette->Trim();
+  TrimPalettes();
 }
 
 void TKMV::CloseDXMovie() {

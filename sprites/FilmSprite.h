@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Compact.h"
 #include "platform/display/DDraw.h"
@@ -83,7 +84,9 @@ class TKMV : public TSprite {
   // The strip's palette for compact frames, made from the strip before it is cut (none when the
   // strip cannot be read as pixels, or SORVANTA_FULL_COLOUR is set: the frames stay 32-bit).
   void MakePalette();
-  void Compact(display::IDirectDrawSurface* Frame);
+  display::CompactPalette* PaletteOf(std::int32_t Index) const;
+  void Compact(std::int32_t Index);
+  void TrimPalettes();
 
   std::int32_t FCountFrame = 0;
   std::array<display::IDirectDrawSurface*, kMaxFrames> FpSurface{};
@@ -96,7 +99,8 @@ class TKMV : public TSprite {
   forms::TRect FSurfaceRect;
   std::unique_ptr<forms::TBitmap> FDibBitmap;
   bool FDibLoaded = false;
-  std::unique_ptr<display::CompactPalette> FPalette;
+  std::vector<std::unique_ptr<display::CompactPalette>> FPalettes;  // each for FFramesPerPalette frames
+  std::int32_t FFramesPerPalette = 0;
 };
 
 }  // namespace sprites
