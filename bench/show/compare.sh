@@ -112,7 +112,7 @@ END {
     printf "%-9s %5s", "ratio", ""
     for (k = 1; k <= 7; k++) printf (k == 6 ? " %7.2f" : k == 7 ? " %8.2f" : " %9.2f"), (m["xflame", k] > 0 ? m["sorvanta", k] / m["xflame", k] : 0)
     printf "   (Sorvanta / xflame)\n"
-    printf "ratio, program and X server together: %.2f\n", m["xflame", 5] > 0 ? m["sorvanta", 5] / m["xflame", 5] : 0
-    printf "ratio, the program alone:             %.2f\n", m["xflame", 3] > 0 ? m["sorvanta", 3] / m["xflame", 3] : 0
+    printf "ratio, program and X server together: %.2f\n", (m["xflame", 5] > 0 ? m["sorvanta", 5] / m["xflame", 5] : 0)
+    printf "ratio, the program alone:             %.2f\n", (m["xflame", 3] > 0 ? m["sorvanta", 3] / m["xflame", 3] : 0)
   }
 }' "$work/rows"
