@@ -142,43 +142,42 @@ void TKMV::CreateDXMovie() {
 
 void TKMV::MakePalette() {
   FPalettes.clear();
-  FFramesPerPalette = 0;
+  FPaletteOf.clear();
   if (std::getenv("SORVANTA_FULL_COLOUR") || FCountFrame <= 0) return;
   const auto* strip = dynamic_cast<const forms::TBitmap*>(StripSource());
   if (!strip || strip->Width() <= 0) return;
-  // One palette for the whole strip when its colours fit; else one for each half, quarter … of
-  // its frames, down to one a frame (a strip whose frames each hold too many colours stays 32-bit).
-  for (std::int32_t per = FCountFrame;; per = per > 1 ? (per + 1) / 2 : 0) {
-    if (per == 0) return;
-    std::vector<std::unique_ptr<display::CompactPalette>> palettes;
-    bool fits = true;
-    try {
-      for (std::int32_t first = 0; first < FCountFrame && fits; first += per) {
-        auto palette = std::make_unique<display::CompactPalette>();
-        const std::int32_t top = first * FYOffsetFrame;
-        const std::int32_t bottom =
-            std::min(strip->Height(), std::min(first + per, FCountFrame) * FYOffsetFrame);
-        for (std::int32_t y = top; y < bottom && palette->Count() < display::CompactPalette::kMostColours;
-             ++y)
-          palette->Add(strip->ScanLine(y), strip->Width());
-        fits = palette->Made();
-        palettes.push_back(std::move(palette));
+  // Frames in order share one palette while their colours fit, then the next frames start another;
+  // a frame whose own colours do not fit one stays 32-bit.
+  try {
+    FPaletteOf.assign(static_cast<std::size_t>(FCountFrame), -1);
+    for (std::int32_t i = 0; i < FCountFrame; ++i) {
+      const std::int32_t top = i * FYOffsetFrame, bottom = std::min(strip->Height(), top + FYOffsetFrame);
+      const auto addFrame = [&](display::CompactPalette& palette) {
+        for (std::int32_t y = top; y < bottom; ++y)
+          if (!palette.Add(strip->ScanLine(y), strip->Width())) return false;
+        return true;
+      };
+      if (FPalettes.empty() || !addFrame(*FPalettes.back())) {
+        // The full palette keeps the colours this frame added: they are exact for the frames before.
+        FPalettes.push_back(std::make_unique<display::CompactPalette>());
+        if (!addFrame(*FPalettes.back())) {
+          FPalettes.pop_back();
+          continue;
+        }
       }
-    } catch (const std::bad_alloc&) {
-      return;  // the frames stay 32-bit
+      FPaletteOf[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(FPalettes.size()) - 1;
     }
-    if (fits) {
-      FPalettes = std::move(palettes);
-      FFramesPerPalette = per;
-      return;
-    }
+  } catch (const std::bad_alloc&) {
+    FPalettes.clear();  // the frames stay 32-bit
+    FPaletteOf.clear();
   }
 }
 
 display::CompactPalette* TKMV::PaletteOf(std::int32_t Index) const {
-  if (FFramesPerPalette <= 0 || Index < 0) return nullptr;
-  const auto group = static_cast<std::size_t>(Index / FFramesPerPalette);
-  return group < FPalettes.size() ? FPalettes[group].get() : nullptr;
+  if (Index < 0 || static_cast<std::size_t>(Index) >= FPaletteOf.size() ||
+      FPaletteOf[static_cast<std::size_t>(Index)] < 0)
+    return nullptr;
+  return FPalettes[static_cast<std::size_t>(FPaletteOf[static_cast<std::size_t>(Index)])].get();
 }
 
 void TKMV::Compact(std::int32_t Index) {
@@ -229,8 +228,8 @@ void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t H
   entry->ReleaseDC(dc);
   Compact(Index);
   // Within a cut, a group's last frame ends the need for its table of colours.
-  if (FScratchBitmap && FFramesPerPalette > 0 && (Index + 1) % FFramesPerPalette == 0)
-    if (display::CompactPalette* palette = PaletteOf(Index)) palette->Trim();
+  if (FScratchBitmap && PaletteOf(Index) && PaletteOf(Index) != PaletteOf(Index + 1))
+    PaletteOf(Index)->Trim();
 }
 
 // --- colour keys --------------------------------------------------------------------------------

@@ -99,8 +99,8 @@ class TKMV : public TSprite {
   forms::TRect FSurfaceRect;
   std::unique_ptr<forms::TBitmap> FDibBitmap;
   bool FDibLoaded = false;
-  std::vector<std::unique_ptr<display::CompactPalette>> FPalettes;  // each for FFramesPerPalette frames
-  std::int32_t FFramesPerPalette = 0;
+  std::vector<std::unique_ptr<display::CompactPalette>> FPalettes;
+  std::vector<std::int32_t> FPaletteOf;  // each frame's palette, -1: none
 };
 
 }  // namespace sprites

@@ -21,11 +21,12 @@ class CompactPalette {
  public:
   static constexpr std::int32_t kMostColours = 65536;
 
-  // Gathers the colours of `count` pixels (0x00RRGGBB; the top byte is ignored). Throws
+  // Gathers the colours of `count` pixels (0x00RRGGBB; the top byte is ignored); false when the
+  // palette is full and some of them found no entry (those added before keep theirs). Throws
   // std::bad_alloc when there is no memory for the table.
-  void Add(const std::uint32_t* pixels, std::int32_t count);
-  // The palette is usable when every colour added has an entry (at most kMostColours of them).
-  bool Made() const { return !overflow_ && count_ > 0; }
+  bool Add(const std::uint32_t* pixels, std::int32_t count);
+  // Whether it holds any colour.
+  bool Made() const { return count_ > 0; }
   std::int32_t Count() const { return count_; }
   // Bytes an index takes: 1 for at most 256 colours, else 2.
   int IndexBytes() const { return count_ <= 256 ? 1 : 2; }
@@ -44,7 +45,7 @@ class CompactPalette {
   std::vector<std::uint32_t> keys_;  // open addressing: colour, or kEmpty
   std::vector<std::uint16_t> values_;
   std::int32_t count_ = 0;
-  bool overflow_ = false;
+  bool full_ = false;
   std::shared_ptr<const std::vector<std::uint32_t>> shared_;
 };
 

@@ -10,8 +10,8 @@ std::size_t CompactPalette::Slot(std::uint32_t colour) const {
   return (colour * 2654435761u) & (keys_.size() - 1);
 }
 
-void CompactPalette::Add(const std::uint32_t* pixels, std::int32_t count) {
-  if (overflow_) return;
+bool CompactPalette::Add(const std::uint32_t* pixels, std::int32_t count) {
+  if (full_) return false;
   if (keys_.empty()) {
     // Twice the most colours: the table never fills beyond half.
     keys_.assign(2 * kMostColours, kEmpty);
@@ -26,19 +26,19 @@ void CompactPalette::Add(const std::uint32_t* pixels, std::int32_t count) {
     while (keys_[s] != kEmpty && keys_[s] != p) s = (s + 1) & (keys_.size() - 1);
     if (keys_[s] == p) continue;
     if (colours_.size() == static_cast<std::size_t>(kMostColours)) {
-      overflow_ = true;  // too many colours: this strip stays 32-bit
-      Trim();
-      return;
+      full_ = true;  // the colours so far stay, the rest of these pixels have none
+      return false;
     }
     keys_[s] = p;
     values_[s] = static_cast<std::uint16_t>(colours_.size());
     colours_.push_back(p);
     ++count_;
   }
+  return true;
 }
 
 std::int32_t CompactPalette::Index(std::uint32_t pixel) const {
-  if (keys_.empty() || overflow_) return -1;
+  if (keys_.empty()) return -1;
   pixel &= 0x00FFFFFFu;
   for (std::size_t s = Slot(pixel); keys_[s] != kEmpty; s = (s + 1) & (keys_.size() - 1))
     if (keys_[s] == pixel) return values_[s];

@@ -287,8 +287,13 @@ class Surface final : public IDirectDrawSurface {
     } catch (const std::bad_alloc&) {
       return false;
     }
+    std::uint32_t last = 0;
+    std::int32_t e = -1;
     for (std::size_t i = 0; i < memory_.size(); ++i) {
-      const std::int32_t e = palette.Index(memory_[i]);
+      if (e < 0 || (memory_[i] & 0x00FFFFFFu) != last) {  // runs of one colour are looked up once
+        last = memory_[i] & 0x00FFFFFFu;
+        e = palette.Index(last);
+      }
       if (e < 0) return false;  // a colour the palette lacks: the surface stays as it is
       if (bytes == 1)
         index[i] = static_cast<std::uint8_t>(e);

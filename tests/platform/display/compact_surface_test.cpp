@@ -1,6 +1,6 @@
 // Surfaces kept compact (indices into a strip's exact palette): blits draw exactly what the 32-bit
 // surface drew, keyed or not; a write takes the surface back to 32 bits without losing a pixel; a
-// colour the palette lacks, or too many colours, keep the surface as it was.
+// colour the palette lacks keeps the surface as it was, and a full palette takes no more colours.
 #include <gtest/gtest.h>
 
 #include "MemoryFixture.h"
@@ -70,7 +70,7 @@ TEST_F(CompactSurfaces, BlitsDrawExactlyWhatTheFullColourSurfaceDrew) {
   }
 }
 
-TEST_F(CompactSurfaces, AColourThePaletteLacksOrTooManyColoursKeepTheSurfaceAsItWas) {
+TEST_F(CompactSurfaces, AColourThePaletteLacksKeepsTheSurfaceAsItWasAndAFullPaletteTakesNoMore) {
   IDirectDrawSurface* s = Offscreen(8, 8);
   Paint(s, 8, 8, 30);
   CompactPalette partial;
@@ -84,9 +84,10 @@ TEST_F(CompactSurfaces, AColourThePaletteLacksOrTooManyColoursKeepTheSurfaceAsIt
   std::vector<std::uint32_t> many(CompactPalette::kMostColours + 1);
   for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<std::uint32_t>(i * 7);
   CompactPalette tooMany;
-  tooMany.Add(many.data(), static_cast<std::int32_t>(many.size()));
-  EXPECT_FALSE(tooMany.Made());
-  EXPECT_FALSE(KeepCompact(s, tooMany));
+  EXPECT_FALSE(tooMany.Add(many.data(), static_cast<std::int32_t>(many.size()))) << "full";
+  EXPECT_EQ(tooMany.Count(), CompactPalette::kMostColours);
+  EXPECT_EQ(tooMany.Index(many.back()), -1) << "the colour past the last entry has none";
+  EXPECT_EQ(tooMany.Index(many[5]), 5);
   EXPECT_FALSE(KeepCompact(back, partial)) << "only off-screen surfaces";
 }
 
