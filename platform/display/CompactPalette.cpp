@@ -7,7 +7,10 @@
 namespace display {
 
 std::size_t CompactPalette::Slot(std::uint32_t colour) const {
-  return (colour * 2654435761u) & (keys_.size() - 1);
+  // The product's high bits mix all of the colour's bits (its low bits only the low ones).
+  constexpr int kSlotBits = 17;  // 2 * kMostColours slots
+  static_assert((std::size_t{1} << kSlotBits) == 2 * static_cast<std::size_t>(kMostColours));
+  return (colour * 2654435761u) >> (32 - kSlotBits);
 }
 
 bool CompactPalette::Add(const std::uint32_t* pixels, std::int32_t count) {
