@@ -1,5 +1,8 @@
 #include "sprites/FilmSprite.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Engine.h"
@@ -120,6 +123,7 @@ void TKMV::CreateDXMovie() {
   if (FJpeg && !FDibLoaded) return Report("not loaded DIB BMP");
   if (FCountFrame <= 0) return;
 
+  MakePalette();
   // Both fit: a frame lies inside a picture, and pictures are bounded.
   FScratchBitmap = std::make_unique<forms::TBitmap>(pictureWidth, FYOffsetFrame);
   FScratchCanvas = std::make_unique<forms::TCanvas>();
@@ -127,7 +131,66 @@ void TKMV::CreateDXMovie() {
   for (std::int32_t i = 0; i < FCountFrame; ++i) Create1Surface(i, FFrameWidth, FFrameHeight);
   FScratchCanvas.reset();
   FScratchBitmap.reset();
+  if (std::getenv("SORVANTA_STATS") && !FPalettes.empty())
+    std::fprintf(stderr,
+                 "sorvanta: film strip %dx%d x %d frames kept with %zu palette(s), the first of %d colours\n",
+                 FFrameWidth, FFrameHeight, FCountFrame, FPalettes.size(), FPalettes[0]->Count());
+  TrimPalettes();
   LetPictureGo();  // the frame surfaces hold the pixels now
+}
+
+void TKMV::MakePalette() {
+  FPalettes.clear();
+  FPaletteOf.clear();
+  if (std::getenv("SORVANTA_FULL_COLOUR") || FCountFrame <= 0) return;
+  const auto* strip = dynamic_cast<const forms::TBitmap*>(StripSource());
+  if (!strip || strip->Width() <= 0) return;
+  // Frames in order share one palette while their colours fit, then the next frames start another;
+  // a frame whose own colours do not fit one stays 32-bit.
+  try {
+    FPaletteOf.assign(static_cast<std::size_t>(FCountFrame), -1);
+    for (std::int32_t i = 0; i < FCountFrame; ++i) {
+      const std::int32_t top = i * FYOffsetFrame, bottom = std::min(strip->Height(), top + FYOffsetFrame);
+      const auto addFrame = [&](display::CompactPalette& palette) {
+        for (std::int32_t y = top; y < bottom; ++y)
+          if (!palette.Add(strip->ScanLine(y), strip->Width())) return false;
+        return true;
+      };
+      if (FPalettes.empty() || !addFrame(*FPalettes.back())) {
+        // The full palette keeps the colours this frame added: they are exact for the frames before.
+        FPalettes.push_back(std::make_unique<display::CompactPalette>());
+        if (!addFrame(*FPalettes.back())) {
+          FPalettes.pop_back();
+          continue;
+        }
+      }
+      FPaletteOf[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(FPalettes.size()) - 1;
+    }
+  } catch (const std::bad_alloc&) {
+    FPalettes.clear();  // the frames stay 32-bit
+    FPaletteOf.clear();
+  }
+}
+
+display::CompactPalette* TKMV::PaletteOf(std::int32_t Index) const {
+  if (Index < 0 || static_cast<std::size_t>(Index) >= FPaletteOf.size() ||
+      FPaletteOf[static_cast<std::size_t>(Index)] < 0)
+    return nullptr;
+  return FPalettes[static_cast<std::size_t>(FPaletteOf[static_cast<std::size_t>(Index)])].get();
+}
+
+void TKMV::Compact(std::int32_t Index) {
+  display::CompactPalette* palette = PaletteOf(Index);
+  display::Surface& frame = Surface(Index);
+  if (!palette || !frame) return;
+  try {
+    frame.KeepCompact(*palette);  // a frame that cannot be kept compact stays as it is
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void TKMV::TrimPalettes() {
+  for (auto& palette : FPalettes) palette->Trim();  // the frames keep the colours; the tables go
 }
 
 void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t Height) {
@@ -158,6 +221,11 @@ void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t H
     FillFrame(drawing, Index, scratch);
     if (wasLetGo) LetPictureGo();
   }
+  drawing.Close();
+  Compact(Index);
+  // Within a cut, a group's last frame ends the need for its table of colours.
+  if (FScratchBitmap && PaletteOf(Index) && PaletteOf(Index) != PaletteOf(Index + 1))
+    PaletteOf(Index)->Trim();
 }
 
 // --- colour keys --------------------------------------------------------------------------------
@@ -167,8 +235,10 @@ void TKMV::SetTransparency(bool Value) {
   if (Value) {
     FKeyed = true;
     const std::int32_t count = FCountFrame < kMaxFrames ? FCountFrame : kMaxFrames;
-    for (std::int32_t i = 0; i < count; ++i)
+    for (std::int32_t i = 0; i < count; ++i) {
       DDSetColorKey(FpSurface[static_cast<std::size_t>(i)], text::CLR_INVALID, i);
+      Compact(i);  // reading the key took it out of its compact form
+    }
     FTransparency = true;
   } else {
     FKeyed = false;
@@ -271,11 +341,15 @@ void TKMV::RestoreSurfaces() {
     if (!pictureAsked) {
       pictureAsked = true;
       TakePictureBack();
+      MakePalette();
     }
     if (!scratch && forms::PictureSizeAllowed(PictureWidth(), FYOffsetFrame))
       scratch = std::make_unique<forms::TBitmap>(PictureWidth(), FYOffsetFrame);
     if (scratch) FillFrame(drawing, i, *scratch);
+    drawing.Close();
+    Compact(i);
   }
+  TrimPalettes();
 }
 
 void TKMV::CloseDXMovie() {

@@ -2,10 +2,14 @@
 // TKMV, the film-strip sprite: a picture of equal-height frames stacked top to bottom, cut once
 // into one off-screen surface per frame; each frame the caller picks one by NumberFrame and the
 // sprite blits it onto the engine's back surface with the still-image sprite's placing and cutting.
+// The frames are kept compact (one byte a pixel, one palette for the strip, platform/display/
+// Compact.h): a strip of hundreds of frames is the largest thing the show holds in memory.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/display/Compact.h"
 #include "platform/display/Draw.h"
 #include "platform/forms/Graphics.h"
 #include "sprites/Sprite.h"
@@ -78,6 +82,12 @@ class TKMV : public TSprite {
   void LetPictureGo() override;
   bool TakePictureBack() override;
   void DropFrame(std::int32_t Index);
+  // The strip's palette for compact frames, made from the strip before it is cut (none when the
+  // strip cannot be read as pixels, or SORVANTA_FULL_COLOUR is set: the frames stay 32-bit).
+  void MakePalette();
+  display::CompactPalette* PaletteOf(std::int32_t Index) const;
+  void Compact(std::int32_t Index);
+  void TrimPalettes();
 
   std::int32_t FCountFrame = 0;
   std::array<display::Surface, kMaxFrames> FpSurface{};
@@ -91,6 +101,8 @@ class TKMV : public TSprite {
   forms::TRect FSurfaceRect;
   std::unique_ptr<forms::TBitmap> FDibBitmap;
   bool FDibLoaded = false;
+  std::vector<std::unique_ptr<display::CompactPalette>> FPalettes;
+  std::vector<std::int32_t> FPaletteOf;  // each frame's palette, -1: none
 };
 
 }  // namespace sprites

@@ -3,7 +3,8 @@
 # under its own fresh Xvfb of the same size, for several rounds. Per round and as medians: CPU
 # seconds per second and milliseconds per frame of the program and of its X server, frames per
 # second (counted on the X server through the DAMAGE extension, for both alike), peak resident
-# memory, and the ratios Sorvanta / xflame.
+# memory, and the ratios Sorvanta / xflame (per frame: of program and X server together, and of the
+# program alone).
 # Usage: bench/show/compare.sh [rounds] [seconds] [WxH] [path to sorvanta]
 set -euo pipefail
 rounds="${1:-3}"
@@ -111,5 +112,7 @@ END {
     printf "%-9s %5s", "ratio", ""
     for (k = 1; k <= 7; k++) printf (k == 6 ? " %7.2f" : k == 7 ? " %8.2f" : " %9.2f"), (m["xflame", k] > 0 ? m["sorvanta", k] / m["xflame", k] : 0)
     printf "   (Sorvanta / xflame)\n"
+    printf "ratio, program and X server together: %.2f\n", (m["xflame", 5] > 0 ? m["sorvanta", 5] / m["xflame", 5] : 0)
+    printf "ratio, the program alone:             %.2f\n", (m["xflame", 3] > 0 ? m["sorvanta", 3] / m["xflame", 3] : 0)
   }
 }' "$work/rows"

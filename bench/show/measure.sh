@@ -2,12 +2,37 @@
 # Runs the show under a private Xvfb for a while and reports what it costs: CPU seconds per
 # second, frames shown per second, time from start to the first frame and to the first frame of
 # the hearth, the intervals between frames on the screen, CPU per frame, peak resident memory.
-# Usage: bench/show/measure.sh [seconds] [path to sorvanta] [WxH of the screen] [gadgets: all|none]
+# Without a screen size it measures the three that matter (1024x768, 1920x1080, 3840x2160) in
+# turn and ends with a table of them, so the cost of a bigger screen is seen beside the small one.
+# Usage: bench/show/measure.sh [seconds] [path to sorvanta] [WxH of the screen|all] [gadgets: all|none]
 set -euo pipefail
 seconds="${1:-20}"
 exe="${2:-$(dirname "$0")/../../build/sorvanta}"
-size="${3:-1024x768}"
+size="${3:-all}"
 gadgets="${4:-all}"
+if [ "$size" = all ]; then
+  table=$(mktemp)
+  trap 'rm -f "$table"' EXIT
+  for each in 1024x768 1920x1080 3840x2160; do
+    "$0" "$seconds" "$exe" "$each" "$gadgets" | tee -a "$table"
+    echo
+  done
+  awk '
+    /^screen /              { size = $2; sub(/,$/, "", size); sizes[++n] = size }
+    /^first hearth after /  { hearth[size] = $4 }
+    /^frame intervals /     { p99[size] = $8 }
+    /^CPU per frame /       { cpf[size] = $4 }
+    /^peak resident memory/ { mem[size] = $4 }
+    END {
+      printf "%-10s %12s %12s %12s %10s %14s\n", "screen", "CPU ms/frame", "x 1024x768", "hearth ms", "p99 ms", "peak MB"
+      base = cpf["1024x768"]
+      for (i = 1; i <= n; i++) {
+        s = sizes[i]
+        printf "%-10s %12s %12s %12s %10s %14s\n", s, cpf[s], (base > 0 && cpf[s] + 0 > 0) ? sprintf("%.2f", cpf[s] / base) : "?", hearth[s], p99[s], mem[s]
+      }
+    }' "$table"
+  exit 0
+fi
 . "$(dirname "$0")/settings.sh"
 [ -x "$exe" ] || { echo "no program at $exe (build first: tools/build.sh)" >&2; exit 1; }
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool" >&2; exit 1; }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/display/Backend.h"
+#include "platform/display/Compact.h"
 #include "platform/display/DDraw.h"
 #include "platform/text/Gdi.h"
 
@@ -172,6 +173,10 @@ Result Surface::CopyKeyed(std::int32_t x, std::int32_t y, const Surface& from, c
   return ResultOf(object_->BltFast(x, y, from.object_, &part, DDBLTFAST_SRCCOLORKEY));
 }
 
+bool Surface::KeepCompact(CompactPalette& palette) {
+  return object_ && display::KeepCompact(object_, palette);
+}
+
 Result Surface::SetKey(std::uint32_t key) {
   if (!object_) return Result::InvalidObject;
   const DDCOLORKEY colorKey{key, key};
@@ -240,9 +245,16 @@ Drawing::Drawing(Surface& on) : surface_(on.object_) {
 }
 
 Drawing::~Drawing() {
+  Close();
+}
+
+void Drawing::Close() {
   if (!dc_) return;
   if (font_) text::DeleteObject(static_cast<text::HFONT>(font_));
+  font_ = nullptr;
   surface_->ReleaseDC(dc_);
+  dc_ = nullptr;
+  opened_ = Result::Failed;
 }
 
 void Drawing::Font(const char* face, int height, int weight) {

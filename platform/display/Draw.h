@@ -72,6 +72,7 @@ Result ListDevices(DeviceVisitor visit, void* context);
 
 class Gamma;
 class Drawing;
+class CompactPalette;
 
 class Surface {
  public:
@@ -109,6 +110,10 @@ class Surface {
   // The primary surface's gamma ramp; Failed when the display has none.
   Result OpenGamma(Gamma* out);
 
+  // Keeps the pixels as indices into `palette` (one or two bytes a pixel) until the next write;
+  // false when they are not all in it, and the surface stays as it is.
+  bool KeepCompact(CompactPalette& palette);
+
   // The object behind the handle, for the display's own code and its tests.
   IDirectDrawSurface* Object() const { return object_; }
   // Takes over one reference to `object`.
@@ -125,6 +130,8 @@ class Drawing {
  public:
   explicit Drawing(Surface& on);
   ~Drawing();
+  // Ends the drawing before the end of the scope (the destructor's work, once).
+  void Close();
   Drawing(const Drawing&) = delete;
   Drawing& operator=(const Drawing&) = delete;
 

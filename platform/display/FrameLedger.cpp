@@ -53,6 +53,7 @@ FrameLedger::FrameLedger(std::int32_t width, std::int32_t height)
       tilesY_((height + kTile - 1) / kTile) {
   const std::size_t tiles = static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_);
   opened_.assign(tiles, 0);
+  stale_.assign(tiles, 0);
   for (auto& h : history_) h.assign(tiles, 1);
   entries_.reserve(kMaxEntries);
   previous_.reserve(kMaxEntries);
@@ -85,6 +86,7 @@ void FrameLedger::Runs(const RECT& r, bool opened, F&& f) {
 void FrameLedger::Begin(const View& back, const View& front, const Entry& first) {
   open_ = true;
   finished_ = false;
+  anyStale_ = false;
   entries_.clear();
   std::fill(opened_.begin(), opened_.end(), 0);
   if (forget_.exchange(false)) {
@@ -98,24 +100,43 @@ void FrameLedger::Begin(const View& back, const View& front, const Entry& first)
     std::fill(opened_.begin(), opened_.end(), 1);
     return;
   }
-  // Bring the buffer up to the frame shown last: the tiles changed since it last held a frame.
+  // The buffer is behind the frame shown last in the tiles changed since it last held a frame.
+  // They are copied at the flip, and only those the frame does not open (an opened tile is drawn
+  // in full): most of them are the flames', which the frame redraws anyway.
   const Aged* known = nullptr;
   for (const Aged& a : aged_)
     if (a.pixels == back.pixels && a.serial != 0) known = &a;
   if (back.pixels == front.pixels) return;
   if (!known || known->serial >= serial_ || serial_ - known->serial > kHistory) {
-    Copy(back, 0, 0, front, whole);
+    std::fill(stale_.begin(), stale_.end(), 1);
+    anyStale_ = true;
     return;
   }
+  std::fill(stale_.begin(), stale_.end(), 0);
   for (std::uint64_t n = known->serial + 1; n <= serial_; ++n) {
     const auto& changed = history_[n % kHistory];
-    for (std::size_t t = 0; t < opened_.size(); ++t) opened_[t] |= changed[t];
+    for (std::size_t t = 0; t < stale_.size(); ++t) stale_[t] |= changed[t];
   }
-  Runs(whole, true, [&](std::int32_t ty, std::int32_t tx0, std::int32_t tx1) {
-    RECT run{tx0 * kTile, ty * kTile, tx1 * kTile, (ty + 1) * kTile};
-    if (Clip(&run)) Copy(back, run.left, run.top, front, run);
-  });
-  std::fill(opened_.begin(), opened_.end(), 0);
+  anyStale_ = true;
+}
+
+void FrameLedger::CatchUp(const View& back, const View& front) {
+  if (!anyStale_) return;
+  anyStale_ = false;
+  for (std::int32_t ty = 0; ty < tilesY_; ++ty) {
+    const std::size_t row = static_cast<std::size_t>(ty) * tilesX_;
+    for (std::int32_t tx = 0; tx < tilesX_;) {
+      if (!stale_[row + tx] || opened_[row + tx]) {
+        ++tx;
+        continue;
+      }
+      std::int32_t end = tx + 1;
+      while (end < tilesX_ && stale_[row + end] && !opened_[row + end]) ++end;
+      RECT run{tx * kTile, ty * kTile, end * kTile, (ty + 1) * kTile};
+      if (Clip(&run)) Copy(back, run.left, run.top, front, run);
+      tx = end;
+    }
+  }
 }
 
 void FrameLedger::Apply(const View& back, const Entry& e, const RECT& clip) {
@@ -214,11 +235,12 @@ void FrameLedger::Write(const View& back, const View& front, const RECT& r) {
   Add(back, front, e);
 }
 
-const std::vector<RECT>& FrameLedger::Finish(const View& back, const View& /*front*/) {
+const std::vector<RECT>& FrameLedger::Finish(const View& back, const View& front) {
   if (!open_) {
     // Nothing drawn since the last flip: the buffer goes on as it is, all of it new.
     open_ = true;
     complete_ = false;
+    anyStale_ = false;
     entries_.clear();
     std::fill(opened_.begin(), opened_.end(), 1);
   }
@@ -226,6 +248,8 @@ const std::vector<RECT>& FrameLedger::Finish(const View& back, const View& /*fro
   finished_ = true;
   if (previousValid_ && entries_.size() <= kMaxEntries)
     for (std::size_t j = entries_.size(); j < previous_.size(); ++j) Open(back, previous_[j].dst, nullptr);
+  // Now that the opened tiles are known, the rest of the buffer is brought up to date.
+  CatchUp(back, front);
   changed_.clear();
   if (forget_.load()) {
     changed_.push_back(RECT{0, 0, width_, height_});

@@ -5,7 +5,9 @@
 // The idea in three rules. Every drawing call on the back buffer is an entry in this frame's list:
 // a fill, a blit (its source named by the source surface's content version), or a write of unknown
 // pixels (text, a lock). The buffer starts each frame holding the frame shown before it (brought up
-// to date from the newest frame through the tiles that changed since the buffer last held one).
+// to date from the newest frame through the tiles that changed since the buffer last held one; that
+// catch-up waits until the flip and skips the tiles the frame redraws anyway, since an opened tile
+// is drawn in full and needs nothing of what the buffer held).
 //   1. An entry equal to the entry at the same place in the previous frame's list changes nothing
 //      by itself: it is carried out only in tiles already opened this frame.
 //   2. An entry that differs (and a write, always) opens the tiles under its rectangle and under the
@@ -84,6 +86,8 @@ class FrameLedger {
   void Begin(const View& back, const View& front, const Entry& first);
   void Add(const View& back, const View& front, const Entry& e);
   void Open(const View& back, const RECT& r, const RECT* hole);
+  // Copies the stale tiles that were not opened from the front.
+  void CatchUp(const View& back, const View& front);
   void Redraw(const View& back, const RECT& c);
   void Apply(const View& back, const Entry& e, const RECT& clip);
   void ApplyOpened(const View& back, const Entry& e);
@@ -93,7 +97,9 @@ class FrameLedger {
   bool Clip(RECT* r) const;
 
   std::int32_t width_, height_, tilesX_, tilesY_;
-  std::vector<std::uint8_t> opened_;                         // this frame's opened tiles
+  std::vector<std::uint8_t> opened_;  // this frame's opened tiles
+  std::vector<std::uint8_t> stale_;   // tiles still to be caught up from the front at the flip
+  bool anyStale_ = false;
   std::array<std::vector<std::uint8_t>, kHistory> history_;  // changed tiles of recent frames
   std::vector<Entry> entries_, previous_;
   std::vector<RECT> changed_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display/Backend.h"
+#include "platform/display/Compact.h"
 #include "platform/display/Device.h"
 #include "platform/display/FrameLedger.h"
 #include "platform/text/Gdi.h"
@@ -153,6 +154,7 @@ class Surface final : public IDirectDrawSurface {
     }
     const std::uint64_t now = device_->OffscreenEpoch();
     if (epoch_.exchange(now) != now) {
+      if (palette_ && !Expand()) return DDERR_OUTOFMEMORY;
       device_->Undefined(own_);
       version_ = NewVersion();
     }
@@ -250,6 +252,54 @@ class Surface final : public IDirectDrawSurface {
   IDirectDrawSurface* Own() override { return this; }
   Device& GetDevice() { return *device_; }
 
+  // Holds the pixels as indices into the palette's colours (see Compact.h).
+  bool Compact(CompactPalette& palette) {
+    if (kind_ != Kind::Offscreen || Busy() || Lost() || !palette.Made() || palette_) return false;
+    const auto& colours = palette.Shared();
+    if (!colours) return false;
+    if (shadow_ && shadow_ == colours) {
+      // Taken out of its compact form only to be read (a key looked up): the indices still hold.
+      bool same = true;
+      for (std::size_t i = 0; i < memory_.size() && same; ++i) same = memory_[i] == ShadowColour(i);
+      if (same) {
+        palette_ = std::move(shadow_);
+        std::vector<std::uint32_t>().swap(memory_);
+        own_.pixels = nullptr;
+        return true;  // the same pixels: the content version stays
+      }
+    }
+    const int bytes = palette.IndexBytes();
+    std::vector<std::uint8_t> index;
+    try {
+      index.resize(memory_.size() * static_cast<std::size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    std::uint32_t last = 0;
+    std::int32_t e = -1;
+    for (std::size_t i = 0; i < memory_.size(); ++i) {
+      if (e < 0 || (memory_[i] & 0x00FFFFFFu) != last) {  // runs of one colour are looked up once
+        last = memory_[i] & 0x00FFFFFFu;
+        e = palette.Index(last);
+      }
+      if (e < 0) return false;  // a colour the palette lacks: the surface stays as it is
+      if (bytes == 1)
+        index[i] = static_cast<std::uint8_t>(e);
+      else
+        reinterpret_cast<std::uint16_t*>(index.data())[i] = static_cast<std::uint16_t>(e);
+    }
+    index_.swap(index);
+    indexBytes_ = bytes;
+    shadow_.reset();
+    palette_ = colours;
+    std::vector<std::uint32_t>().swap(memory_);
+    own_.pixels = nullptr;
+    // Only the top byte can have changed (it is 0 in the palette), which no blit reads: the
+    // content version stays.
+    return true;
+  }
+  bool Compacted() const { return palette_ != nullptr; }
+
  private:
   ~Surface() override {
     if (back_) back_->Release();
@@ -274,9 +324,36 @@ class Surface final : public IDirectDrawSurface {
       case Kind::Offscreen:
         break;
     }
+    if (palette_) {
+      View compact = own_;
+      compact.index = index_.data();
+      compact.indexBytes = indexBytes_;
+      compact.palette = palette_->data();
+      return compact;
+    }
     return own_;
   }
+  // A compact surface back in 32-bit pixels (its palette's colours); false without the memory.
+  bool Expand() {
+    if (!palette_) return true;
+    try {
+      memory_.resize(index_.size() / static_cast<std::size_t>(indexBytes_));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    shadow_ = std::move(palette_);
+    for (std::size_t i = 0; i < memory_.size(); ++i) memory_[i] = ShadowColour(i);
+    own_.pixels = memory_.data();
+    // The indices stay until the surface is made compact again, which then only checks them.
+    return true;
+  }
+  std::uint32_t ShadowColour(std::size_t i) const {
+    const std::size_t e =
+        indexBytes_ == 1 ? index_[i] : reinterpret_cast<const std::uint16_t*>(index_.data())[i];
+    return (*shadow_)[e];
+  }
   HRESULT BeginWrite(View* view) {
+    if (palette_ && !Expand()) return DDERR_OUTOFMEMORY;
     if (kind_ != Kind::Back) version_ = NewVersion();
     if (kind_ == Kind::Primary) {
       if (ledger_) ledger_->Forget();  // the newest frame is no longer the one the ledger made
@@ -321,7 +398,12 @@ class Surface final : public IDirectDrawSurface {
   Surface* back_ = nullptr;  // the primary's back buffer, one reference held
   std::vector<std::uint32_t> memory_;
   View own_;
-  std::atomic<std::uint64_t> epoch_{0};  // off-screen: the loss epoch last restored in
+  // Compact: one byte a pixel into the palette's colours, and memory_ empty (see Compact.h).
+  std::vector<std::uint8_t> index_;
+  int indexBytes_ = 1;
+  std::shared_ptr<const std::vector<std::uint32_t>> palette_;
+  std::shared_ptr<const std::vector<std::uint32_t>> shadow_;  // expanded: the palette index_ still follows
+  std::atomic<std::uint64_t> epoch_{0};                       // off-screen: the loss epoch last restored in
   bool hasKey_ = false;
   std::uint32_t key_ = 0;
   bool locked_ = false, dcOut_ = false;
@@ -470,3 +552,17 @@ int DeviceIndex(const GUID& guid) {
 }
 
 }  // namespace display::detail
+
+namespace display {
+
+bool KeepCompact(IDirectDrawSurface* surface, CompactPalette& palette) {
+  auto* s = dynamic_cast<detail::Surface*>(surface);
+  return s != nullptr && s->Compact(palette);
+}
+
+bool IsCompact(IDirectDrawSurface* surface) {
+  auto* s = dynamic_cast<detail::Surface*>(surface);
+  return s != nullptr && s->Compacted();
+}
+
+}  // namespace display

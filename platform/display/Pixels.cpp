@@ -35,6 +35,21 @@ void KeyedRow(std::uint32_t* d, const std::uint32_t* s, std::int32_t w, std::uin
     if ((s[c] & 0x00FFFFFFu) != key) d[c] = s[c];
 }
 
+// One row of a compact source: each index's colour.
+template <class I>
+void Expand(std::uint32_t* d, const I* s, std::int32_t w, const std::uint32_t* palette) {
+  for (std::int32_t c = 0; c < w; ++c) d[c] = palette[s[c]];
+}
+
+template <class I>
+void ExpandKeyed(std::uint32_t* d, const I* s, std::int32_t w, const std::uint32_t* palette,
+                 std::uint32_t key) {
+  for (std::int32_t c = 0; c < w; ++c) {
+    const std::uint32_t p = palette[s[c]];
+    if (p != key) d[c] = p;  // palette colours have a top byte of 0
+  }
+}
+
 }  // namespace
 
 bool Inside(const RECT& r, std::int32_t width, std::int32_t height) {
@@ -64,6 +79,17 @@ void Fill(const View& dst, const RECT& r, std::uint32_t color) {
 void Copy(const View& dst, std::int32_t x, std::int32_t y, const View& src, const RECT& r) {
   const std::int32_t w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
+  if (src.index) {
+    // A compact source: each index names its colour (never the destination's own memory).
+    for (std::int32_t i = 0; i < h; ++i) {
+      std::uint32_t* d = dst.Row(y + i) + x;
+      if (src.indexBytes == 1)
+        Expand(d, src.IndexRow(r.top + i) + r.left, w, src.palette);
+      else
+        Expand(d, reinterpret_cast<const std::uint16_t*>(src.IndexRow(r.top + i)) + r.left, w, src.palette);
+    }
+    return;
+  }
   const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
   // Rows go bottom-up when copying downwards within one surface, so no row is read after it was written.
   const bool upwards = dst.pixels == src.pixels && y > r.top;
@@ -78,6 +104,17 @@ void CopyKeyed(const View& dst, std::int32_t x, std::int32_t y, const View& src,
   const std::int32_t w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
   key &= 0x00FFFFFFu;
+  if (src.index) {
+    for (std::int32_t i = 0; i < h; ++i) {
+      std::uint32_t* d = dst.Row(y + i) + x;
+      if (src.indexBytes == 1)
+        ExpandKeyed(d, src.IndexRow(r.top + i) + r.left, w, src.palette, key);
+      else
+        ExpandKeyed(d, reinterpret_cast<const std::uint16_t*>(src.IndexRow(r.top + i)) + r.left, w,
+                    src.palette, key);
+    }
+    return;
+  }
   const bool upwards = dst.pixels == src.pixels && y > r.top;
   const bool leftwards = dst.pixels == src.pixels && y == r.top && x > r.left;
   for (std::int32_t i = 0; i < h; ++i) {

@@ -7,11 +7,19 @@
 
 namespace display::detail {
 
-// A window onto 32-bit pixel memory; pitch counts pixels per row.
+// A window onto 32-bit pixel memory; pitch counts pixels per row. A compact surface's view has no
+// 32-bit pixels but indices of `indexBytes` (1 or 2) a pixel (`index`, same pitch in pixels) into
+// `palette`; it is only ever a source.
 struct View {
   std::uint32_t* pixels = nullptr;
   std::int32_t width = 0, height = 0, pitch = 0;
+  const std::uint8_t* index = nullptr;
+  int indexBytes = 1;
+  const std::uint32_t* palette = nullptr;
   std::uint32_t* Row(std::int32_t y) const { return pixels + static_cast<std::int64_t>(y) * pitch; }
+  const std::uint8_t* IndexRow(std::int32_t y) const {
+    return index + static_cast<std::int64_t>(y) * pitch * indexBytes;
+  }
 };
 
 // True when r is well formed (left <= right, top <= bottom) and lies wholly inside width x height.
