@@ -555,14 +555,15 @@ int DeviceIndex(const GUID& guid) {
 
 namespace display {
 
+// Only the display's own surfaces answer themselves (a stand-in passes the question on).
 bool KeepCompact(IDirectDrawSurface* surface, CompactPalette& palette) {
-  auto* s = dynamic_cast<detail::Surface*>(surface);
-  return s != nullptr && s->Compact(palette);
+  IDirectDrawSurface* own = surface ? surface->Own() : nullptr;
+  return own != nullptr && static_cast<detail::Surface*>(own)->Compact(palette);
 }
 
 bool IsCompact(IDirectDrawSurface* surface) {
-  auto* s = dynamic_cast<detail::Surface*>(surface);
-  return s != nullptr && s->Compacted();
+  IDirectDrawSurface* own = surface ? surface->Own() : nullptr;
+  return own != nullptr && static_cast<detail::Surface*>(own)->Compacted();
 }
 
 }  // namespace display
