@@ -1,7 +1,7 @@
 #pragma once
 // The weather and news readers: a reply body in, the values the gadgets show out. Pure functions
 // of the body (and its declared charset), so the fetch, the schedule and the parsing are tested
-// and fuzzed apart; UpdateWeather/UpdateNews in Unit2thread1 join them to the HTTP client.
+// and fuzzed apart; UpdateWeather/UpdateNews in FeedWorker join them to the HTTP client.
 #include <cstdint>
 #include <optional>
 #include <string>

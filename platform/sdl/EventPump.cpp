@@ -1,5 +1,5 @@
 // The main thread's side of the show: SDL's events to the forms, and the frames the frame thread
-// flipped shown by the presenters (the frame cycle is described in engine/FrameCycle.cpp).
+// flipped shown by the presenters (the frame cycle is described in platform/display/FrameMap.md).
 #include "platform/sdl/EventPump.h"
 
 #include <SDL.h>

@@ -6,7 +6,7 @@
 // shown. Each flip may say where its frame differs from the one flipped before; the regions of all
 // flips since the main thread last took a frame are gathered for it, so it knows where the frame
 // it takes differs from the one it shows. The frame cycle across the threads is described in
-// engine/FrameCycle.cpp.
+// platform/display/FrameMap.md.
 #include <array>
 #include <atomic>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // gamma ramp applied at scan-out. Drawn by the processor (no graphics card), the changed regions
 // go straight into the window's own pixels (scaled by Scaler where the window has another size)
 // and only they are sent to the screen; a new or resized window gets one whole frame.
-// The frame cycle across the threads is described in engine/FrameCycle.cpp.
+// The frame cycle across the threads is described in platform/display/FrameMap.md.
 //
 // The parts, each with one owner:
 //   RendererChoice  which renderer draws the window (main thread, at Open)

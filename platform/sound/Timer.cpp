@@ -1,5 +1,5 @@
 // The periodic timer: each timer ticks on a thread of its own (the show's frame thread; the
-// frame cycle is described in engine/FrameCycle.cpp).
+// frame cycle is described in platform/display/FrameMap.md).
 #include <pthread.h>
 
 #include <atomic>
