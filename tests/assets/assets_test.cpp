@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/FlamePlaces.h"
+
 namespace {
 
 const std::string kDir = SORVANTA_ASSET_DIR;
@@ -24,22 +26,18 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kSteps = 56;
 
+// The hearth's own table of where the flames stand and how large a frame of each strip is.
 struct Rect {
-  const char* file;
+  std::string file;
   int x, y, w, h;
 };
 
-const std::array<Rect, 9> kRects = {{
-    {"KMV2flame1.jpg", 418, 252, 182, 397},
-    {"KMV2flame2.jpg", 433, 667, 166, 101},
-    {"KMV2flame3.jpg", 260, 307, 125, 149},
-    {"KMV2flame4.jpg", 612, 307, 152, 149},
-    {"KMV2flame5.jpg", 260, 456, 52, 108},
-    {"KMV2flame6.jpg", 718, 456, 46, 108},
-    {"KMV2flame7.jpg", 198, 598, 35, 51},
-    {"KMV2flame8.jpg", 183, 217, 43, 49},
-    {"KMV2flame9.jpg", 797, 218, 44, 38},
-}};
+const std::vector<Rect> kRects = [] {
+  std::vector<Rect> rects;
+  for (const scene::FlamePlace& f : scene::kFlamePlaces)
+    rects.push_back({std::string(f.asset) + ".jpg", f.x, f.y, f.frameWidth, f.frameHeight});
+  return rects;
+}();
 
 std::vector<uint8_t> ReadFile(const std::string& name) {
   std::ifstream in(kDir + "/" + name, std::ios::binary);
