@@ -36,14 +36,7 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 using Rect = testsupport::Area;
-// Where the flames move (design space); everything else stands still.
-constexpr const auto& kFlames = testsupport::kFlameAreas;
-// A margin around each flame: the scaling blends its pixels into their neighbours.
-bool NearFlame(int x, int y) {
-  for (const Rect& r : kFlames)
-    if (Rect{r.x - 4, r.y - 4, r.w + 8, r.h + 8}.Contains(x, y)) return true;
-  return false;
-}
+using testsupport::NearFlame;
 
 struct Image {
   int w = 0, h = 0;
@@ -65,22 +58,9 @@ Image Grab(Display* d, Window window) {
   return image;
 }
 
-int Diff(std::uint32_t a, std::uint32_t b) {
-  int d = 0;
-  for (int shift : {0, 8, 16})
-    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-  return d;
-}
+using testsupport::Diff;
 
-// Where the 1024 × 768 picture stands in a window of w × h: as large as fits, centred.
-Rect Letterbox(int w, int h) {
-  if (w * 768 <= h * 1024) {
-    const int ph = w * 768 / 1024;
-    return {0, (h - ph) / 2, w, ph};
-  }
-  const int pw = h * 1024 / 768;
-  return {(w - pw) / 2, 0, pw, h};
-}
+using testsupport::Letterbox;
 
 class HackTest : public testing::Test {
  protected:

@@ -49,12 +49,7 @@ Shot Screenshot(Display* display) {
   return shot;
 }
 
-int Diff(std::uint32_t a, std::uint32_t b) {
-  int d = 0;
-  for (int shift : {0, 8, 16})
-    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-  return d;
-}
+using testsupport::Diff;
 
 class ShowTest : public ::testing::Test {
  protected:

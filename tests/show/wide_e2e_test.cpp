@@ -117,12 +117,7 @@ Expected MakeExpected(int W) {
   return e;
 }
 
-int Diff(std::uint32_t a, std::uint32_t b) {
-  int d = 0;
-  for (int shift : {0, 8, 16})
-    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-  return d;
-}
+using testsupport::Diff;
 
 // The share of the screen pixels over the canvas rectangle r (leaving out what moves) that agree
 // with the expected canvas scaled to the screen; -1 when r covers none.

@@ -112,28 +112,10 @@ Image ReadPpm(const std::string& bytes) {
   return image;
 }
 
-int Diff(std::uint32_t a, std::uint32_t b) {
-  int d = 0;
-  for (int shift : {0, 8, 16})
-    d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-  return d;
-}
+using testsupport::Diff;
 
-bool NearFlame(int x, int y) {
-  for (const testsupport::Area& r : testsupport::kFlameAreas)
-    if (testsupport::Area{r.x - 4, r.y - 4, r.w + 8, r.h + 8}.Contains(x, y)) return true;
-  return false;
-}
-
-// Where the 1024 × 768 picture stands on a screen of w × h: as large as fits, centred.
-testsupport::Area Letterbox(int w, int h) {
-  if (w * 768 <= h * 1024) {
-    const int ph = w * 768 / 1024;
-    return {0, (h - ph) / 2, w, ph};
-  }
-  const int pw = h * 1024 / 768;
-  return {(w - pw) / 2, 0, pw, h};
-}
+using testsupport::Letterbox;
+using testsupport::NearFlame;
 
 class WaylandShow : public testing::Test {
  protected:
