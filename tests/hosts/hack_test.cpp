@@ -554,7 +554,12 @@ class XScreenSaverTest : public HackTest {
       const std::string name = it->path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
       std::ifstream stat(it->path() / "stat");
-      const std::string text((std::istreambuf_iterator<char>(stat)), {});
+      std::string text;
+      try {
+        text.assign(std::istreambuf_iterator<char>(stat), {});
+      } catch (const std::ios_base::failure&) {
+        continue;  // gone between opening and reading: the read fails with "No such process"
+      }
       const auto close = text.rfind(')');
       if (close == std::string::npos || close + 2 >= text.size()) continue;  // gone meanwhile
       std::istringstream fields(text.substr(close + 2));
