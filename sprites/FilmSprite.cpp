@@ -132,9 +132,11 @@ void TKMV::CreateDXMovie() {
   FScratchCanvas.reset();
   FScratchBitmap.reset();
   if (std::getenv("SORVANTA_STATS") && !FPalettes.empty())
-    std::fprintf(stderr,
-                 "sorvanta: film strip %dx%d x %d frames kept with %zu palette(s), the first of %d colours\n",
-                 FFrameWidth, FFrameHeight, FCountFrame, FPalettes.size(), FPalettes[0]->Count());
+    std::fprintf(
+        stderr,
+        "sorvanta: film strip %dx%d x %d frames kept with %zu %spalette(s), the first of %d colours\n",
+        FFrameWidth, FFrameHeight, FCountFrame, FPalettes.size(), FReducedColours ? "reduced " : "",
+        FPalettes[0]->Count());
   TrimPalettes();
   LetPictureGo();  // the frame surfaces hold the pixels now
 }
@@ -142,9 +144,16 @@ void TKMV::CreateDXMovie() {
 void TKMV::MakePalette() {
   FPalettes.clear();
   FPaletteOf.clear();
+  FReducedColours = false;
   if (std::getenv("SORVANTA_FULL_COLOUR") || FCountFrame <= 0) return;
   const auto* strip = dynamic_cast<const forms::TBitmap*>(StripSource());
   if (!strip || strip->Width() <= 0) return;
+  try {
+    if (!FExactColours && !std::getenv("SORVANTA_EXACT_COLOUR") && MakeReducedPalette(*strip)) return;
+  } catch (const std::bad_alloc&) {
+    FPalettes.clear();  // the exact palettes may still fit
+    FPaletteOf.clear();
+  }
   // Frames in order share one palette while their colours fit, then the next frames start another;
   // a frame whose own colours do not fit one stays 32-bit.
   try {
@@ -170,6 +179,23 @@ void TKMV::MakePalette() {
     FPalettes.clear();  // the frames stay 32-bit
     FPaletteOf.clear();
   }
+}
+
+bool TKMV::MakeReducedPalette(const forms::TBitmap& strip) {
+  const std::int32_t rows = std::min(strip.Height(), FCountFrame * FYOffsetFrame);
+  {
+    display::CompactPalette exact;  // a strip of few colours keeps them all in one byte
+    for (std::int32_t y = 0; y < rows && exact.Count() <= 256; ++y)
+      exact.Add(strip.ScanLine(y), strip.Width());
+    if (exact.Count() <= 256) return false;
+  }
+  auto palette = std::make_unique<display::CompactPalette>();
+  for (std::int32_t y = 0; y < rows; ++y) palette->Survey(strip.ScanLine(y), strip.Width());
+  if (!palette->Reduce()) return false;
+  FPalettes.push_back(std::move(palette));
+  FPaletteOf.assign(static_cast<std::size_t>(FCountFrame), 0);
+  FReducedColours = true;
+  return true;
 }
 
 display::CompactPalette* TKMV::PaletteOf(std::int32_t Index) const {
@@ -233,6 +259,12 @@ void TKMV::Create1Surface(std::int32_t Index, std::int32_t Width, std::int32_t H
 void TKMV::SetTransparency(bool Value) {
   if (FCountFrame <= 0) return;
   if (Value) {
+    if (FReducedColours) {
+      // A key names one exact colour: a reduced palette could make other pixels that colour.
+      FExactColours = true;
+      CreateDXMovie();
+      if (FCountFrame <= 0) return;
+    }
     FKeyed = true;
     const std::int32_t count = FCountFrame < kMaxFrames ? FCountFrame : kMaxFrames;
     for (std::int32_t i = 0; i < count; ++i) {

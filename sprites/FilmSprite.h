@@ -84,7 +84,12 @@ class TKMV : public TSprite {
   void DropFrame(std::int32_t Index);
   // The strip's palette for compact frames, made from the strip before it is cut (none when the
   // strip cannot be read as pixels, or SORVANTA_FULL_COLOUR is set: the frames stay 32-bit).
+  // A strip of more than 256 colours gets one reduced palette of 256 (one byte a pixel, each
+  // within a few levels of its own colour) unless its colours must stay exact (SORVANTA_EXACT_COLOUR
+  // set, or its frames keyed: a key names one exact colour); then it gets exact palettes, each
+  // for the frames in order while their colours fit (two bytes a pixel past 256).
   void MakePalette();
+  bool MakeReducedPalette(const forms::TBitmap& strip);
   display::CompactPalette* PaletteOf(std::int32_t Index) const;
   void Compact(std::int32_t Index);
   void TrimPalettes();
@@ -103,6 +108,8 @@ class TKMV : public TSprite {
   bool FDibLoaded = false;
   std::vector<std::unique_ptr<display::CompactPalette>> FPalettes;
   std::vector<std::int32_t> FPaletteOf;  // each frame's palette, -1: none
+  bool FReducedColours = false;          // the frames are held with a reduced palette
+  bool FExactColours = false;            // a reduced palette is not to be used
 };
 
 }  // namespace sprites

@@ -1,6 +1,9 @@
 // The exact palette of compact surfaces: an open-addressing table of the colours a strip holds.
 // See Compact.h. It runs once, while a strip is cut, never in the frame path.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
 
 #include "platform/display/Compact.h"
 
@@ -40,7 +43,152 @@ bool CompactPalette::Add(const std::uint32_t* pixels, std::int32_t count) {
   return true;
 }
 
+void CompactPalette::Survey(const std::uint32_t* pixels, std::int32_t count) {
+  if (!reduced_) {
+    reduced_ = true;
+    cellSlot_.assign(std::size_t{1} << 18, -1);
+  }
+  std::uint32_t last = kEmpty;
+  Gathered* cell = nullptr;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t p = pixels[i] & 0x00FFFFFFu;
+    if (p != last) {  // runs of one colour find their cell once
+      last = p;
+      std::int32_t& slot = cellSlot_[Cell(p)];
+      if (slot < 0) {
+        slot = static_cast<std::int32_t>(gathered_.size());
+        gathered_.emplace_back();
+      }
+      cell = &gathered_[static_cast<std::size_t>(slot)];
+    }
+    cell->r += (p >> 16) & 0xFF;
+    cell->g += (p >> 8) & 0xFF;
+    cell->b += p & 0xFF;
+    ++cell->pixels;
+  }
+}
+
+bool CompactPalette::Reduce() {
+  constexpr int kRefinements = 2;  // a third moves the largest difference by a level or two at most
+  if (!reduced_ || gathered_.empty()) return false;
+  // Each cell stands at the mean of its pixels, weighted by how many there are.
+  struct Point {
+    std::array<double, 3> at;
+    double weight;
+    std::int32_t slot;
+  };
+  std::vector<Point> points;
+  points.reserve(gathered_.size());
+  for (std::size_t i = 0; i < gathered_.size(); ++i) {
+    const Gathered& c = gathered_[i];
+    const double n = static_cast<double>(c.pixels);
+    points.push_back(
+        {{static_cast<double>(c.r) / n, static_cast<double>(c.g) / n, static_cast<double>(c.b) / n},
+         n,
+         static_cast<std::int32_t>(i)});
+  }
+  // Median cut: the box whose pixels lie farthest from their mean is split across its widest
+  // channel where half its pixels lie on each side, until there are 256 boxes or none to split.
+  struct Box {
+    std::size_t begin, end;
+    double error;  // the weighted squared distance of its points from their mean
+    int channel;   // the channel of the widest spread
+  };
+  const auto measure = [&](std::size_t begin, std::size_t end) {
+    std::array<double, 3> sum{}, squares{};
+    double weight = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      weight += points[i].weight;
+      for (int c = 0; c < 3; ++c) {
+        sum[c] += points[i].weight * points[i].at[c];
+        squares[c] += points[i].weight * points[i].at[c] * points[i].at[c];
+      }
+    }
+    Box box{begin, end, 0, 0};
+    double widest = -1;
+    for (int c = 0; c < 3; ++c) {
+      const double spread = squares[c] - sum[c] * sum[c] / weight;
+      box.error += spread;
+      if (spread > widest) widest = spread, box.channel = c;
+    }
+    if (end - begin < 2) box.error = 0;  // one cell: nothing to split
+    return box;
+  };
+  std::vector<Box> boxes{measure(0, points.size())};
+  while (boxes.size() < 256) {
+    const auto worst = std::max_element(boxes.begin(), boxes.end(),
+                                        [](const Box& a, const Box& b) { return a.error < b.error; });
+    if (worst->error <= 0) break;
+    const Box box = *worst;
+    const auto first = points.begin() + static_cast<std::ptrdiff_t>(box.begin);
+    const auto last = points.begin() + static_cast<std::ptrdiff_t>(box.end);
+    std::sort(first, last, [c = box.channel](const Point& a, const Point& b) { return a.at[c] < b.at[c]; });
+    double half = 0, total = 0;
+    for (auto i = first; i != last; ++i) total += i->weight;
+    std::size_t split = box.begin + 1;
+    for (std::size_t i = box.begin; i + 1 < box.end; ++i) {
+      half += points[i].weight;
+      split = i + 1;
+      if (half * 2 >= total) break;
+    }
+    *worst = measure(box.begin, split);
+    boxes.push_back(measure(split, box.end));
+  }
+  // Each box's entry is the mean of its pixels; then, a few times, each cell is named by the
+  // entry nearest to it and each entry moves to the mean of the pixels that name it, which evens
+  // out the boxes' edges (the largest differences lie there).
+  std::vector<std::int32_t> entryOf(gathered_.size(), 0);
+  std::vector<std::array<double, 3>> entries;
+  for (const Box& box : boxes) {
+    for (std::size_t i = box.begin; i < box.end; ++i)
+      entryOf[static_cast<std::size_t>(points[i].slot)] = static_cast<std::int32_t>(entries.size());
+    entries.push_back({});
+  }
+  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.slot < b.slot; });
+  const auto centre = [&] {
+    std::vector<std::array<double, 4>> sums(entries.size(), std::array<double, 4>{});
+    for (const Point& p : points) {
+      auto& s = sums[static_cast<std::size_t>(entryOf[static_cast<std::size_t>(p.slot)])];
+      for (int c = 0; c < 3; ++c) s[c] += p.weight * p.at[c];
+      s[3] += p.weight;
+    }
+    for (std::size_t e = 0; e < entries.size(); ++e)
+      if (sums[e][3] > 0)
+        for (int c = 0; c < 3; ++c) entries[e][c] = sums[e][c] / sums[e][3];
+  };
+  centre();
+  for (int round = 0; round < kRefinements; ++round) {
+    for (const Point& p : points) {
+      double best = 1e30;
+      std::int32_t nearest = 0;
+      for (std::size_t e = 0; e < entries.size(); ++e) {
+        const double dr = p.at[0] - entries[e][0], dg = p.at[1] - entries[e][1], db = p.at[2] - entries[e][2];
+        const double d = dr * dr + dg * dg + db * db;
+        if (d < best) best = d, nearest = static_cast<std::int32_t>(e);
+      }
+      entryOf[static_cast<std::size_t>(p.slot)] = nearest;
+    }
+    centre();
+  }
+  colours_.clear();
+  for (const auto& e : entries) {
+    const auto channel = [](double v) {
+      return static_cast<std::uint32_t>(std::clamp<long>(std::lround(v), 0, 255));
+    };
+    colours_.push_back(channel(e[0]) << 16 | channel(e[1]) << 8 | channel(e[2]));
+  }
+  cellEntry_.assign(cellSlot_.size(), -1);
+  for (std::size_t cell = 0; cell < cellSlot_.size(); ++cell)
+    if (cellSlot_[cell] >= 0)
+      cellEntry_[cell] = static_cast<std::int16_t>(entryOf[static_cast<std::size_t>(cellSlot_[cell])]);
+  count_ = static_cast<std::int32_t>(colours_.size());
+  std::vector<std::int32_t>().swap(cellSlot_);
+  std::vector<Gathered>().swap(gathered_);
+  return true;
+}
+
 std::int32_t CompactPalette::Index(std::uint32_t pixel) const {
+  if (reduced_) return cellEntry_.empty() ? -1 : cellEntry_[Cell(pixel & 0x00FFFFFFu)];
   if (keys_.empty()) return -1;
   pixel &= 0x00FFFFFFu;
   for (std::size_t s = Slot(pixel); keys_[s] != kEmpty; s = (s + 1) & (keys_.size() - 1))
@@ -54,6 +202,9 @@ void CompactPalette::Trim() {
   std::vector<std::uint32_t>().swap(keys_);
   std::vector<std::uint16_t>().swap(values_);
   std::vector<std::uint32_t>().swap(colours_);
+  std::vector<std::int32_t>().swap(cellSlot_);
+  std::vector<Gathered>().swap(gathered_);
+  std::vector<std::int16_t>().swap(cellEntry_);
 }
 
 const std::shared_ptr<const std::vector<std::uint32_t>>& CompactPalette::Shared() {

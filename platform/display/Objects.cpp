@@ -294,8 +294,9 @@ class Surface final : public IDirectDrawSurface {
     palette_ = colours;
     std::vector<std::uint32_t>().swap(memory_);
     own_.pixels = nullptr;
-    // Only the top byte can have changed (it is 0 in the palette), which no blit reads: the
-    // content version stays.
+    // With an exact palette only the top byte can have changed (it is 0 in the palette), which no
+    // blit reads: the content version stays. A reduced one moved colours a little: a new version.
+    if (!palette.Exact()) version_ = NewVersion();
     return true;
   }
   bool Compacted() const { return palette_ != nullptr; }

@@ -15,6 +15,7 @@
 #include "platform/display/Memory.h"
 #include "platform/forms/Graphics.h"
 #include "scene/Hearth.h"
+#include "support/ExactColours.h"
 
 namespace scene::testing {
 
@@ -25,6 +26,7 @@ class SceneTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     config_ = pattern;
     ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    testsupport::KeepExactColours();  // the flames are compared with their strips pixel for pixel
     display::UseBackend(display::BackendKind::Memory);
     display::memory::Control().Reset();
   }

@@ -21,6 +21,7 @@
 #include "platform/locale/TimeFormat.h"
 #include "sprites/SpriteDisplay.h"
 #include "support/Child.h"
+#include "support/ExactColours.h"
 #include "support/FeedServer.h"
 #include "support/XServer.h"
 
@@ -167,6 +168,8 @@ TEST_F(GadgetsShowTest, TheBarShowsTheTimeTheWeatherAndAMovingTicker) {
                            {"XDG_CONFIG_HOME", (dir_ / "config").string()},
                            {"SDL_AUDIODRIVER", "dummy"},
                            {"LC_ALL", "en_US.UTF-8"},
+                           // the flames count the frames, found by their exact pixels
+                           {testsupport::kExactColourVariable, "1"},
                            {"LSAN_OPTIONS", "suppressions=" SORVANTA_SOURCE_DIR "/tests/show/lsan.supp"}});
   Reference reference;
   const forms::TPicture flames = Decoded("KMV2flame1");

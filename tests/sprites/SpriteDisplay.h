@@ -13,6 +13,7 @@
 #include "platform/display/Draw.h"
 #include "platform/display/Memory.h"
 #include "platform/forms/Graphics.h"
+#include "support/ExactColours.h"
 
 namespace sprites_test {
 
@@ -73,6 +74,7 @@ inline constexpr std::uint32_t kClear = 0x00123456;
 class SpriteDisplay {
  public:
   explicit SpriteDisplay(std::int32_t width = 1024, std::int32_t height = 768) {
+    testsupport::KeepExactColours();  // frames are compared with their strips pixel for pixel
     UseBackend(BackendKind::Memory);
     mem::Control().Reset();
     engine = new engine::TKss(&owner);

@@ -1,6 +1,8 @@
 // The film-strip sprite on the in-memory display: frames cut from strips, their keys, restores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/forms/SysUtils.h"
 #include "sprites/FilmSprite.h"
 #include "support/Encoders.h"
+#include "support/ExactColours.h"
 
 namespace sprites_test {
 namespace {
@@ -91,6 +94,40 @@ TEST(KmvStrip, FramesAreTheStripsBandsAndLeftoverRowsAreNeverShown) {
       EXPECT_TRUE(Shows(d, got, strip, n * r.frameHeight, 52, r.frameHeight, 100, 200)) << "frame " << n;
     }
     EXPECT_FALSE(m->Surface(r.count));
+  }
+}
+
+// A strip of thousands of colours is held with a reduced palette of 256: every pixel shows within
+// a few levels of its own colour. Keyed, its colours must stay exact (a key names one exact colour),
+// so it is cut again with them.
+TEST(KmvStrip, ManyColoursAreReducedUnlessTheFramesAreKeyed) {
+  const forms::TBitmap strip = StripBitmap(52, 520);  // 27,040 colours
+  SpriteDisplay d;
+  testsupport::ReducedColours reduced;
+  TKMV* m = Movie(d, strip, 52, 100, 200);
+  ASSERT_EQ(m->CountFrame(), 10);
+  const forms::TPixels p = strip.Pixels();
+  for (std::int32_t n : {0, 9}) {
+    const Snapshot got = DrawFrame(d, m, n);
+    int largest = 0;
+    for (std::int32_t y = 0; y < 52; ++y)
+      for (std::int32_t x = 0; x < 52; ++x) {
+        const std::uint32_t want = p.Data[static_cast<std::size_t>(n * 52 + y) * p.Pitch + x];
+        for (int shift : {0, 8, 16})
+          largest = std::max(largest, std::abs(static_cast<int>((got.At(100 + x, 200 + y) >> shift) & 0xFF) -
+                                               static_cast<int>((want >> shift) & 0xFF)));
+      }
+    EXPECT_LE(largest, 12) << "frame " << n;
+    EXPECT_GT(largest, 0) << "frame " << n << " kept its exact colours";
+  }
+  m->SetTransparency(true);
+  EXPECT_EQ(m->ErrorResult(), "");
+  for (std::int32_t n : {0, 9}) {
+    // Each frame's top-left pixel is its key: that one pixel shows what lay below.
+    Snapshot got = DrawFrame(d, m, n);
+    EXPECT_EQ(got.At(100, 200), kClear) << n;
+    got.At(100, 200) = p.Data[static_cast<std::size_t>(n * 52) * p.Pitch];
+    EXPECT_TRUE(Shows(d, got, strip, n * 52, 52, 52, 100, 200)) << n;
   }
 }
 

@@ -11,6 +11,7 @@ namespace sprites_test {
 namespace {
 
 TEST(EngineWalk, CloseAndRestoreReachStillAndFilmStripSprites) {
+  testsupport::KeepExactColours();  // the frames are compared with their strip pixel for pixel
   UseBackend(BackendKind::Memory);
   mem::Control().Reset();
   {

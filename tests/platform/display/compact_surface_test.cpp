@@ -3,6 +3,10 @@
 // colour the palette lacks keeps the surface as it was, and a full palette takes no more colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "MemoryFixture.h"
 #include "platform/display/Compact.h"
 
@@ -89,6 +93,62 @@ TEST_F(CompactSurfaces, AColourThePaletteLacksKeepsTheSurfaceAsItWasAndAFullPale
   EXPECT_EQ(tooMany.Index(many.back()), -1) << "the colour past the last entry has none";
   EXPECT_EQ(tooMany.Index(many[5]), 5);
   EXPECT_FALSE(KeepCompact(back, partial)) << "only off-screen surfaces";
+}
+
+}  // namespace
+}  // namespace display::testing
+
+namespace display::testing {
+namespace {
+
+// A reduced palette names at most 256 colours, each pixel's entry within a few levels of its own
+// colour (a wrong entry would be far off); a colour never surveyed has none. A surface kept with it
+// blits those entries, and its content is new to the frame ledger.
+TEST_F(CompactSurfaces, AReducedPaletteKeepsEveryColourCloseInOneByte) {
+  const std::int32_t w = 64, h = 48;  // the back surface's size
+  std::vector<std::uint32_t> pixels;
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x)
+      pixels.push_back(static_cast<std::uint32_t>(x * 4) << 16 | static_cast<std::uint32_t>(y * 5) << 8 |
+                       static_cast<std::uint32_t>(x + y) * 2);
+  CompactPalette palette;
+  palette.Survey(pixels.data(), static_cast<std::int32_t>(pixels.size()));
+  ASSERT_TRUE(palette.Reduce());
+  EXPECT_FALSE(palette.Exact());
+  EXPECT_LE(palette.Count(), 256);
+  EXPECT_EQ(palette.IndexBytes(), 1);
+  const std::vector<std::uint32_t>& entries = *palette.Shared();
+  const auto distance = [](std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+      d = std::max(d,
+                   std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return d;
+  };
+  std::vector<std::uint32_t> shown;
+  for (std::uint32_t p : pixels) {
+    const std::int32_t e = palette.Index(p);
+    ASSERT_GE(e, 0) << std::hex << p;
+    shown.push_back(entries[static_cast<std::size_t>(e)]);
+    EXPECT_LE(distance(p, shown.back()), 8) << std::hex << p;
+  }
+  EXPECT_EQ(palette.Index(0x00FF00FF), -1) << "never surveyed";
+
+  IDirectDrawSurface* s = Offscreen(w, h);
+  DDSURFACEDESC desc{};
+  ASSERT_EQ(s->Lock(nullptr, &desc, 0, nullptr), DD_OK);
+  for (std::int32_t y = 0; y < h; ++y)
+    std::copy_n(pixels.begin() + y * w, w,
+                static_cast<std::uint32_t*>(desc.lpSurface) + y * (desc.lPitch / 4));
+  ASSERT_EQ(s->Unlock(nullptr), DD_OK);
+  ASSERT_TRUE(KeepCompact(s, palette));
+  RECT all{0, 0, w, h};
+  ASSERT_EQ(back->BltFast(0, 0, s, &all, DDBLTFAST_NOCOLORKEY), DD_OK);
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x)
+      ASSERT_EQ(PixelAt(back, x, y) & 0x00FFFFFFu, shown[static_cast<std::size_t>(y * w + x)])
+          << x << ", " << y;
+  EXPECT_EQ(Colours(s, w, h), shown) << "read back as shown";
 }
 
 }  // namespace
