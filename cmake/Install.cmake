@@ -1,6 +1,8 @@
 # What `cmake --install` puts in place, and the Debian package (CPack) of the same:
 #   bin/sorvanta                                   the program
 #   libexec/sorvanta/sorvanta-settings             the settings dialog, which `sorvanta /c` runs
+#   libexec/sorvanta/sorvanta-fetch                the fetch helper, which fetches the feeds (the
+#                                                  one program that links libcurl)
 #   libexec/xscreensaver/sorvanta                  a link to it where the screen-saver hosts look
 #                                                  for their programs (xfce4- and mate-screensaver
 #                                                  accept them only from there)
@@ -22,7 +24,8 @@ include(GNUInstallDirs)
 set(SORVANTA_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/sorvanta)
 
 install(TARGETS sorvanta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-set(SORVANTA_PROGRAMS "${CMAKE_INSTALL_BINDIR}/sorvanta")
+install(TARGETS sorvanta-fetch RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/sorvanta)
+set(SORVANTA_PROGRAMS "${CMAKE_INSTALL_BINDIR}/sorvanta" "${CMAKE_INSTALL_LIBEXECDIR}/sorvanta/sorvanta-fetch")
 if(TARGET sorvanta-settings)
   install(TARGETS sorvanta-settings RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/sorvanta)
   list(APPEND SORVANTA_PROGRAMS "${CMAKE_INSTALL_LIBEXECDIR}/sorvanta/sorvanta-settings")

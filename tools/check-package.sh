@@ -71,6 +71,15 @@ apt-get install -y -qq --no-install-recommends "$(realpath "$deb")" >/dev/null
 want="sorvanta $(sed -n 's/^project(Sorvanta VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 expect "/usr/bin/sorvanta --version" bash -c "[ \"\$(/usr/bin/sorvanta --version)\" = '$want' ] && /usr/bin/sorvanta --version"
 expect "the hosts' link" bash -c "[ \"\$(/usr/libexec/xscreensaver/sorvanta --version)\" = '$want' ] && readlink /usr/libexec/xscreensaver/sorvanta"
+# The feeds are fetched by the installed fetch helper (the show itself links no libcurl): with
+# nothing listening where the feeds are, the helper's own reason comes back.
+feedhome=$(mktemp -d)
+. bench/show/settings.sh
+write_settings "$feedhome" all
+expect "the installed show fetches through its helper" bash -c "
+  ! ldd /usr/bin/sorvanta | grep -q libcurl &&
+  XDG_CONFIG_HOME='$feedhome' timeout 60 /usr/bin/sorvanta --check-feeds | grep -x 'news.error: connection refused'"
+rm -rf "$feedhome"
 # The configuration mode runs the installed settings program (here it finds no display).
 expect "/usr/bin/sorvanta /c runs the installed settings program" bash -c \
   "out=\$(env -u DISPLAY SORVANTA_MESSAGEBOX=stderr /usr/bin/sorvanta /c 2>&1); echo \"\$out\"; [[ \$out == *'no display to show the configuration on'* ]]"

@@ -1,9 +1,9 @@
 #pragma once
 // TNMHTTP, the HTTP client component: one blocking GET of a full address into `Body`, or the
-// socket error ESockError with its reason. Behind it is libcurl's multi interface, driven from the
-// caller's thread: while a request waits, the wait hook (by default the application's
-// ProcessMessages) keeps the message loop running, so input that ends the program is handled at
-// once and ends the request too.
+// socket error ESockError with its reason. Behind it is the fetch helper, a program of its own
+// (platform/fetch), so that the programs that fetch never load libcurl and its TLS stack: while a
+// request waits, the wait hook (by default the application's ProcessMessages) keeps the message
+// loop running, so input that ends the program is handled at once and ends the request too.
 //
 // Every limit is a named constant: a feed is small text, and a server that stalls, trickles,
 // sends without end, or redirects anywhere but to another web address is a failure, never a hang
@@ -14,17 +14,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/fetch/Wire.h"
 #include "platform/forms/Classes.h"
 #include "platform/forms/SysUtils.h"
 
 namespace http {
 
-// No request runs longer than this, however steadily a server trickles.
-inline constexpr std::chrono::milliseconds kWholeRequestLimit{60000};
-// A feed is a few hundred KiB at most; a body past this is not one (counted after gzip).
-inline constexpr std::size_t kMaxBodyBytes = 8u << 20;
-// Redirects followed before the request fails.
-inline constexpr long kMaxRedirects = 5;
+// The limits every request keeps (platform/fetch/Wire.h): the whole request's time, the body's
+// size, the redirects followed.
+using fetch::kMaxBodyBytes;
+using fetch::kMaxRedirects;
+using fetch::kWholeRequestLimit;
 
 // A request that did not end in a reply: no connection, host not found, no progress within
 // TimeOut, limits passed, a refused scheme, an aborted wait.

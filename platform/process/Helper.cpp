@@ -33,14 +33,13 @@ sigset_t StopSignalSet() {
   return set;
 }
 
-// Where the helper `name` is looked for, the installed place first.
+}  // namespace
+
 std::vector<std::string> HelperPlaces(const std::string& name) {
   const std::filesystem::path folder = ProgramFolder();
   if (folder.empty()) return {};
   return {(folder / SORVANTA_HELPER_DIR / name).lexically_normal().string(), (folder / name).string()};
 }
-
-}  // namespace
 
 std::string RunHelperInstead(const std::string& name, const std::vector<std::string>& args) {
   const std::vector<std::string> places = HelperPlaces(name);

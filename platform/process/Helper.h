@@ -16,4 +16,8 @@ namespace process {
 // ("<path>: No such file or directory").
 std::string RunHelperInstead(const std::string& name, const std::vector<std::string>& args);
 
+// Where the helper `name` is looked for, in that order (the installed place, then beside the
+// program); empty when the program's own folder is unknown (/proc is not mounted).
+std::vector<std::string> HelperPlaces(const std::string& name);
+
 }  // namespace process

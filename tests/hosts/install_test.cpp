@@ -53,6 +53,7 @@ TEST_F(Install, IntoADestdirLaysOutExactlyTheHostsFiles) {
       files.insert(entry.path().lexically_relative(dir_).string());
   std::set<std::string> expected{
       "usr/local/bin/sorvanta",
+      "usr/local/libexec/sorvanta/sorvanta-fetch",
       "usr/local/libexec/sorvanta/sorvanta-settings",
       "usr/local/libexec/xscreensaver/sorvanta",
       "usr/local/share/xscreensaver/config/sorvanta.xml",

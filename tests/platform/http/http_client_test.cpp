@@ -2,6 +2,7 @@
 // every failure is an ESockError with its reason, within its bound, and nothing local is fetched.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -156,6 +157,7 @@ TEST_F(NMHTTP, TheWaitHookEndsARequest) {
     return true;
   };
   EXPECT_EQ(Failure(client, server.Url("/never")), "aborted");
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "an aborted request leaves no helper behind";
 }
 
 TEST_F(NMHTTP, GoesThroughTheProxy) {
@@ -193,6 +195,21 @@ TEST(NMHTTPS, AnUntrustedCertificateIsRefused) {
     EXPECT_EQ(server.RequestCount(), 0);
   }
   std::filesystem::remove_all(dir);
+}
+
+// The requests run in the fetch helper: one that cannot be started, or that ends without a reply,
+// is a failure that says so.
+TEST(FetchHelper, AMissingOrSilentHelperIsAFailureWithItsReason) {
+  const std::string built = std::getenv("SORVANTA_FETCH_PROGRAM");
+  TNMHTTP client(nullptr);
+  client.WaitHook = [] { return true; };
+  ::setenv("SORVANTA_FETCH_PROGRAM", "/nonexistent/sorvanta-fetch", 1);
+  EXPECT_EQ(Failure(client, "http://127.0.0.1:1/"),
+            "the fetch helper /nonexistent/sorvanta-fetch could not be started: No such file or directory");
+  ::setenv("SORVANTA_FETCH_PROGRAM", "/bin/true", 1);
+  EXPECT_EQ(Failure(client, "http://127.0.0.1:1/"), "the fetch helper ended without a reply");
+  ::setenv("SORVANTA_FETCH_PROGRAM", built.c_str(), 1);
+  EXPECT_EQ(Failure(client, "http://127.0.0.1:1/"), "connection refused");
 }
 
 TEST(FetchableAddress, OnlyWebSchemes) {
