@@ -203,6 +203,7 @@ Reply Get(const Request& request) {
     reply = Reply{};
     reply.error = failure.reason;
   }
+  curl_global_cleanup();  // the helper ends after one request: nothing of libcurl's is left behind
   return reply;
 }
 

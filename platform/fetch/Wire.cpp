@@ -62,12 +62,13 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& arguments) {
 std::string ReplyHeader(const Reply& reply) {
   if (!reply.error.empty()) return "error " + OneLine(reply.error) + "\n\n";
   return "status " + std::to_string(reply.status) + "\ncharset " + OneLine(reply.charset) + "\nurl " +
-         OneLine(reply.effectiveUrl) + "\n\n";
+         OneLine(reply.effectiveUrl) + "\nlength " + std::to_string(reply.body.size()) + "\n\n";
 }
 
 std::optional<Reply> ParseReply(std::string_view bytes) {
   Reply reply;
-  bool status = false, charset = false, url = false, error = false;
+  bool status = false, charset = false, url = false, length = false, error = false;
+  std::size_t bodyBytes = 0;
   for (;;) {
     const std::size_t end = bytes.find('\n');
     if (end == std::string_view::npos) return std::nullopt;  // cut short before the blank line
@@ -80,6 +81,7 @@ std::optional<Reply> ParseReply(std::string_view bytes) {
     bool* seen = name == "status"    ? &status
                  : name == "charset" ? &charset
                  : name == "url"     ? &url
+                 : name == "length"  ? &length
                  : name == "error"   ? &error
                                      : nullptr;
     if (!seen || *seen) return std::nullopt;
@@ -92,15 +94,20 @@ std::optional<Reply> ParseReply(std::string_view bytes) {
       reply.charset = value;
     } else if (seen == &url) {
       reply.effectiveUrl = value;
+    } else if (seen == &length) {
+      const auto told = ParseNumber<std::size_t>(value);
+      if (!told) return std::nullopt;
+      bodyBytes = *told;
     } else {
       reply.error = value;
     }
   }
   if (error) {
-    if (status || charset || url || !bytes.empty() || reply.error.empty()) return std::nullopt;
+    if (status || charset || url || length || !bytes.empty() || reply.error.empty()) return std::nullopt;
     return reply;
   }
-  if (!status || !charset || !url || bytes.size() > kMaxBodyBytes) return std::nullopt;
+  if (!status || !charset || !url || !length || bytes.size() != bodyBytes || bodyBytes > kMaxBodyBytes)
+    return std::nullopt;
   reply.body = bytes;
   return reply;
 }

@@ -10,8 +10,10 @@
 // milliseconds, the proxy host and its port, and the asking process's id (the helper ends when
 // that process does). The reply, on the helper's standard output:
 //
-//   status <code>\n charset <name>\n url <address after redirects>\n \n <body until the end>
+//   status <code>\n charset <name>\n url <address after redirects>\n length <bytes>\n \n <body>
 //   or: error <reason>\n \n
+//
+// The body's length is told, so a reply cut short is known as one whatever the helper's end.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -60,8 +62,8 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& arguments);
 
 // The reply's header block (everything before the body).
 std::string ReplyHeader(const Reply& reply);
-// Reads a whole reply as the helper wrote it; nullopt when it is not one (cut short, unknown or
-// repeated fields, a status that is no number).
+// Reads a whole reply as the helper wrote it; nullopt when it is not one (cut short or longer than
+// told, unknown or repeated fields, a status or length that is no number).
 std::optional<Reply> ParseReply(std::string_view bytes);
 
 }  // namespace fetch

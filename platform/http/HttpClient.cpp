@@ -120,14 +120,13 @@ class Helper {
     return true;
   }
 
-  // Waits for the helper to end after its output did; true when it ended of itself with status 0.
-  bool EndedWell() {
+  // Waits for the helper to end after its output did (the reply tells by itself whether it is
+  // whole, so how the helper ended says nothing more).
+  void Reap() {
     int status = 0;
-    pid_t done;
-    while ((done = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
-    return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
  private:
@@ -184,9 +183,9 @@ void TNMHTTP::Get(const std::string& url) {
     if (std::chrono::steady_clock::now() - started >= kWholeRequestLimit + kHelperGrace)
       throw ESockError("time-out (whole request)");
   }
-  const bool endedWell = helper.EndedWell();
+  helper.Reap();
   std::optional<fetch::Reply> reply = fetch::ParseReply(output);
-  if (!reply || !endedWell) throw ESockError("the fetch helper ended without a reply");
+  if (!reply) throw ESockError("the fetch helper ended without a reply");
   if (!reply->error.empty()) throw ESockError(reply->error);
   FStatus = reply->status;
   FCharset = std::move(reply->charset);

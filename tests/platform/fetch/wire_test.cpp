@@ -46,16 +46,16 @@ TEST(FetchWire, ARequestAndARepliesComeBackWhole) {
 
 TEST(FetchWire, WhatIsNotAReplyIsRefused) {
   const std::vector<std::string> bad{
-      "",                                             // nothing written
-      "status 200\ncharset \nurl http://x/\n",        // cut short before the blank line
-      "status 200\ncharset \n\nbody",                 // a field missing
-      "status two\ncharset \nurl u\n\n",              // a status that is no number
-      "status 200\nstatus 200\ncharset \nurl u\n\n",  // a field twice
-      "status 200\nlength 3\ncharset \nurl u\n\n",    // a field unknown
-      "status200\n\n",                                // no value
-      "error \n\n",                                   // a failure without its reason
-      "error time-out\n\nbody",                       // a failure with a body
-      "error time-out\nstatus 200\n\n",               // both
+      "",                                                   // nothing written
+      "status 200\ncharset \nurl http://x/\n",              // cut short before the blank line
+      "status 200\ncharset \n\nbody",                       // a field missing
+      "status two\ncharset \nurl u\n\n",                    // a status that is no number
+      "status 200\nstatus 200\ncharset \nurl u\n\n",        // a field twice
+      "status 200\nsize 3\ncharset \nurl u\nlength 0\n\n",  // a field unknown
+      "status200\n\n",                                      // no value
+      "error \n\n",                                         // a failure without its reason
+      "error time-out\n\nbody",                             // a failure with a body
+      "error time-out\nstatus 200\n\n",                     // both
   };
   for (const std::string& bytes : bad) EXPECT_FALSE(ParseReply(bytes)) << bytes;
 }
