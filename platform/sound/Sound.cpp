@@ -103,15 +103,16 @@ std::optional<Source> DecodeWhole(std::span<const unsigned char> wave) {
   if (spec.format == AUDIO_S16SYS && spec.channels == channels) {
     s.decoded.resize(length / sizeof(std::int16_t));
     std::memcpy(s.decoded.data(), pcm, s.decoded.size() * sizeof(std::int16_t));
-  } else if (SDL_AudioStream* convert =
-                 SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq)) {
+  } else if (SDL_AudioStream* convert = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
+                                                           AUDIO_S16SYS, channels, spec.freq)) {
     if (length <= INT_MAX && SDL_AudioStreamPut(convert, pcm, static_cast<int>(length)) == 0 &&
         SDL_AudioStreamFlush(convert) == 0) {
       s.decoded.resize(static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(convert), 0)) /
                        sizeof(std::int16_t));
-      const int got = s.decoded.empty() ? 0
-                                        : SDL_AudioStreamGet(convert, s.decoded.data(),
-                                                             static_cast<int>(s.decoded.size() * sizeof(std::int16_t)));
+      const int got = s.decoded.empty()
+                          ? 0
+                          : SDL_AudioStreamGet(convert, s.decoded.data(),
+                                               static_cast<int>(s.decoded.size() * sizeof(std::int16_t)));
       s.decoded.resize(static_cast<std::size_t>(std::max(got, 0)) / sizeof(std::int16_t));
     }
     SDL_FreeAudioStream(convert);

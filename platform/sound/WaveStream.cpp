@@ -40,7 +40,8 @@ struct Chunks {
 // RIFF WAVE or a chunk runs past the end of the bytes before both were found.
 Chunks FindChunks(std::span<const unsigned char> wave) {
   Chunks c;
-  if (wave.size() < 12 || std::memcmp(wave.data(), "RIFF", 4) != 0 || std::memcmp(wave.data() + 8, "WAVE", 4) != 0) {
+  if (wave.size() < 12 || std::memcmp(wave.data(), "RIFF", 4) != 0 ||
+      std::memcmp(wave.data() + 8, "WAVE", 4) != 0) {
     c.broken = true;
     return c;
   }
@@ -76,7 +77,8 @@ std::optional<WaveStream> WaveStream::Open(std::span<const unsigned char> wave, 
   const Chunks chunks = FindChunks(wave);
   if (chunks.fmt.size() < 16) return std::nullopt;
   const unsigned char* fmt = chunks.fmt.data();
-  const std::uint16_t tag = U16(fmt), channels = U16(fmt + 2), blockAlign = U16(fmt + 12), bits = U16(fmt + 14);
+  const std::uint16_t tag = U16(fmt), channels = U16(fmt + 2), blockAlign = U16(fmt + 12),
+                      bits = U16(fmt + 14);
   const std::uint32_t rate = U32(fmt + 4);
   if (ownFormat) *ownFormat = (tag == kPcm && bits == 16) || (tag == kAdpcm && bits == 4);
   if (chunks.broken || !chunks.hasData) return std::nullopt;
@@ -120,7 +122,8 @@ std::optional<WaveStream> WaveStream::Open(std::span<const unsigned char> wave, 
   return s;
 }
 
-std::optional<WaveStream> WaveStream::OverSamples(std::span<const std::int16_t> samples, int channels, int rate) {
+std::optional<WaveStream> WaveStream::OverSamples(std::span<const std::int16_t> samples, int channels,
+                                                  int rate) {
   if (channels < 1 || channels > 2 || rate < 1 || samples.size() < static_cast<std::size_t>(channels))
     return std::nullopt;
   WaveStream s;
@@ -164,7 +167,8 @@ bool WaveStream::DecodeBlock() {
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t c = ch == 2 ? (i & 1) : 0;
     const std::int32_t code = (i & 1) ? codes[i >> 1] & 0x0F : codes[i >> 1] >> 4;
-    std::int32_t sample = (s1[c] * coef1[c] + s2[c] * coef2[c]) / 256 + delta[c] * (code >= 8 ? code - 16 : code);
+    std::int32_t sample =
+        (s1[c] * coef1[c] + s2[c] * coef2[c]) / 256 + delta[c] * (code >= 8 ? code - 16 : code);
     sample = std::clamp(sample, -32768, 32767);
     delta[c] = std::clamp(delta[c] * kAdaptation[code] / 256, 16, 65535);
     s2[c] = s1[c];
