@@ -106,10 +106,9 @@ std::optional<WaveStream> WaveStream::Open(std::span<const unsigned char> wave, 
     s.coefficients_.resize(2 * count);
     for (std::size_t i = 0; i < 2 * count; ++i) s.coefficients_[i] = S16(fmt + 22 + 2 * i);
 
-    // Whole blocks, and what a cut-short last block still holds.
-    const std::size_t blocks = s.data_.size() / blockAlign, rest = s.data_.size() % blockAlign;
-    s.frames_ = static_cast<std::uint64_t>(blocks) * framesPerBlock;
-    if (rest >= header) s.frames_ += std::min(framesPerBlock, 2 + (rest - header) * 2 / channels);
+    // Whole blocks only: a cut-short last block is left out, as SDL leaves it out, so the sound
+    // is the one it always was.
+    s.frames_ = static_cast<std::uint64_t>(s.data_.size() / blockAlign) * framesPerBlock;
     if (chunks.factFrames && *chunks.factFrames < s.frames_) s.frames_ = *chunks.factFrames;
     s.kind_ = Kind::kAdpcm;
     s.blockAlign_ = blockAlign;
