@@ -36,8 +36,15 @@ constexpr std::uint32_t kFullScale = 65535;
 // The played part of a built-in sound is let go from memory in steps of this many bytes.
 constexpr std::size_t kLetGoStep = 128 * 1024;
 
-// A sound ready to play: read from its bytes, or from samples SDL decoded.
+// A sound ready to play: read from its bytes, or from samples SDL decoded. Moved, never copied:
+// the stream reads the buffers it owns.
 struct Source {
+  Source() = default;
+  Source(Source&&) = default;
+  Source& operator=(Source&&) = default;
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
   std::vector<unsigned char> bytes;        // a copy of a caller's WAVE (a built-in one is not copied)
   std::span<const unsigned char> builtIn;  // a built-in WAVE the stream reads in place
   std::vector<std::int16_t> decoded;
