@@ -311,28 +311,33 @@ TEST_F(Sound, AHeldSoundGoesOnFromWhereItWas) {
 }
 
 // A caller's WAVE is its own once it is played: the sound goes on unchanged after the caller has
-// reused its bytes.
+// reused its bytes. Stereo and mono alike reach the output as the sound's own samples.
 TEST_F(Sound, ACallersWavePlaysOnAfterItsBytesAreGone) {
-  auto wave = adpcm_wave::MakeAdpcm({.channels = 2, .blockAlign = 512, .blocks = 4, .fact = {}, .seed = 11});
-  SDL_AudioSpec spec{};
-  Uint8* pcm = nullptr;
-  Uint32 length = 0;
-  ASSERT_NE(
-      SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec, &pcm, &length),
-      nullptr);
-  const std::vector<unsigned char> decoded(pcm, pcm + length);
-  SDL_FreeWAV(pcm);
-  ASSERT_NE(decoded[0] | decoded[1] | decoded[2] | decoded[3], 0);  // heard from its first frame
-  ASSERT_NE(decoded.back(), 0);
+  for (const int channels : {2, 1}) {
+    SCOPED_TRACE(testing::Message() << channels << " channels");
+    std::filesystem::remove(out);
+    auto wave =
+        adpcm_wave::MakeAdpcm({.channels = channels, .blockAlign = 512, .blocks = 4, .fact = {}, .seed = 11});
+    SDL_AudioSpec spec{};
+    Uint8* pcm = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec, &pcm,
+                             &length),
+              nullptr);
+    const std::vector<unsigned char> decoded(pcm, pcm + length);
+    SDL_FreeWAV(pcm);
+    ASSERT_NE(decoded[0] | decoded[1] | decoded[2] | decoded[3], 0);  // heard from its first frame
+    ASSERT_NE(decoded.back(), 0);
 
-  ASSERT_TRUE(PlaySoundData(wave, SND_LOOP | SND_ASYNC));
-  for (std::size_t i = 60; i < wave.size(); ++i) wave[i] = static_cast<unsigned char>(i * 131 + 7);
-  ASSERT_TRUE(WaitToHear(out, 3 * decoded.size()));
-  PlaySoundA(nullptr, SND_PURGE);
-  const auto written = Heard(out);
-  ASSERT_GE(written.size(), 3 * decoded.size());
-  for (std::size_t i = 0; i < written.size(); ++i)
-    ASSERT_EQ(written[i], decoded[i % decoded.size()]) << "byte " << i;
+    ASSERT_TRUE(PlaySoundData(wave, SND_LOOP | SND_ASYNC));
+    for (std::size_t i = 60; i < wave.size(); ++i) wave[i] = static_cast<unsigned char>(i * 131 + 7);
+    ASSERT_TRUE(WaitToHear(out, 3 * decoded.size()));
+    PlaySoundA(nullptr, SND_PURGE);
+    const auto written = Heard(out);
+    ASSERT_GE(written.size(), 3 * decoded.size());
+    for (std::size_t i = 0; i < written.size(); ++i)
+      ASSERT_EQ(written[i], decoded[i % decoded.size()]) << "byte " << i;
+  }
 }
 
 // A format read only by SDL (here 8-bit samples) plays as 16-bit samples, the volume's format.
