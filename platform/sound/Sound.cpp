@@ -1,8 +1,12 @@
-// The looping sound: a WAVE from the program's data, decoded and converted to the output's rate
-// and channels once (as 16-bit samples), then played by SDL's audio callback, which wraps around at
-// the end for a gapless loop and scales each buffer by the sound's own volume. The output is always
-// 16-bit signed samples in the machine's order (SDL converts further where the device wants
-// another format), so the volume is one integer multiplication per sample, exact at full scale.
+// The looping sound: a WAVE from the program's data played by SDL's audio callback, which reads
+// it a buffer at a time, wraps around at the end for a gapless loop and scales each buffer by the
+// sound's own volume. The built-in crackle (MS-ADPCM) stays in its compact form, inside the
+// program file, and is decoded block by block just ahead of the output; the pages of it that have
+// been played are let go again, so the sound costs a few kilobytes of memory, not megabytes.
+// Other formats are decoded whole by SDL. Samples leave the callback as 16-bit signed samples in
+// the machine's order at the sound's own rate and channels; SDL converts them further where the
+// device wants something else, so the volume is one integer multiplication per sample, exact at
+// full scale.
 #include "platform/sound/Sound.h"
 
 #include <SDL.h>
@@ -22,36 +26,47 @@
 #include "platform/base/Failure.h"
 #include "platform/process/Memory.h"
 #include "platform/sound/SoundSeat.h"
+#include "platform/sound/WaveStream.h"
 
 namespace sound {
 
 namespace {
 
 constexpr std::uint32_t kFullScale = 65535;
+// The played part of a built-in sound is let go from memory in steps of this many bytes.
+constexpr std::size_t kLetGoStep = 128 * 1024;
 
-// A WAVE decoded to samples, in the format it was written in.
-struct Decoded {
-  SDL_AudioSpec spec{};
-  std::vector<Uint8> pcm;
+// A sound ready to play: read from its bytes, or from samples SDL decoded. Moved, never copied:
+// the stream reads the buffers it owns.
+struct Source {
+  Source() = default;
+  Source(Source&&) = default;
+  Source& operator=(Source&&) = default;
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
+  std::vector<unsigned char> bytes;        // a copy of a caller's WAVE (a built-in one is not copied)
+  std::span<const unsigned char> builtIn;  // a built-in WAVE the stream reads in place
+  std::vector<std::int16_t> decoded;
+  std::optional<WaveStream> stream;
 };
 
-// The sound decoded ahead of its PlaySoundA by PrepareSoundA.
+// The sound prepared ahead of its PlaySoundA by PrepareSoundA.
 struct Prepared {
   std::mutex mutex;
   std::string name;
   std::thread worker;
-  std::optional<Decoded> result;  // written by the worker, read after joining it
+  std::optional<Source> result;  // written by the worker, read after joining it
 };
 
 struct Player {
   std::mutex mutex;  // one PlaySound call at a time
   bool audioUp = false;
   SDL_AudioDeviceID device = 0;
-  // The callback's data: written only while no device is open.
-  std::vector<Uint8> samples;
-  std::size_t position = 0;
+  // The callback's data: written only while no device is open (or by the callback).
+  std::optional<Source> source;
+  std::size_t letGoFrom = 0;  // the built-in bytes before this are already let go
   bool loop = false;
-  Uint8 silence = 0;
   std::atomic<bool> done{true};
   // Read by the callback at every buffer; written from any thread.
   std::atomic<std::uint32_t> gain{kFullScale};
@@ -81,26 +96,68 @@ Prepared& ThePrepared() {
   return *prepared;
 }
 
-// The samples of a WAVE held in memory (PCM or MS-ADPCM); nothing when it is no playable WAVE.
-std::optional<Decoded> Decode(std::span<const unsigned char> wave) {
+// The samples of a WAVE SDL reads (any format it knows) as 16-bit samples in the machine's order,
+// at most two channels; nothing when it is no playable WAVE.
+std::optional<Source> DecodeWhole(std::span<const unsigned char> wave) {
   if (wave.empty() || wave.size() > INT_MAX) return std::nullopt;
-  Decoded d;
+  SDL_AudioSpec spec{};
   Uint8* pcm = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &d.spec, &pcm, &length)) return std::nullopt;
-  d.pcm.assign(pcm, pcm + length);
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &length)) return std::nullopt;
+  Source s;
+  const int channels = std::min<int>(spec.channels, 2);
+  if (spec.format == AUDIO_S16SYS && spec.channels == channels) {
+    s.decoded.resize(length / sizeof(std::int16_t));
+    std::memcpy(s.decoded.data(), pcm, s.decoded.size() * sizeof(std::int16_t));
+  } else if (SDL_AudioStream* convert = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
+                                                           AUDIO_S16SYS, channels, spec.freq)) {
+    if (length <= INT_MAX && SDL_AudioStreamPut(convert, pcm, static_cast<int>(length)) == 0 &&
+        SDL_AudioStreamFlush(convert) == 0) {
+      s.decoded.resize(static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(convert), 0)) /
+                       sizeof(std::int16_t));
+      const int got = s.decoded.empty()
+                          ? 0
+                          : SDL_AudioStreamGet(convert, s.decoded.data(),
+                                               static_cast<int>(s.decoded.size() * sizeof(std::int16_t)));
+      s.decoded.resize(static_cast<std::size_t>(std::max(got, 0)) / sizeof(std::int16_t));
+    }
+    SDL_FreeAudioStream(convert);
+  }
   SDL_FreeWAV(pcm);
-  return d;
+  s.stream = WaveStream::OverSamples(s.decoded, channels, spec.freq);
+  if (!s.stream) return std::nullopt;
+  return s;
 }
 
-// The prepared samples of the built-in sound `name`, when they were prepared (waits for them);
-// whatever was prepared is let go.
-std::optional<Decoded> TakePrepared(const std::string& name) {
+// A WAVE ready to play: 16-bit PCM and MS-ADPCM are read from their bytes as they play (a
+// built-in WAVE in place, a caller's from a copy), any other format SDL knows is decoded whole.
+std::optional<Source> Load(std::span<const unsigned char> wave, bool builtIn) {
+  bool ownFormat = false;
+  if (auto stream = WaveStream::Open(wave, &ownFormat)) {
+    Source s;
+    if (builtIn) {
+      s.builtIn = wave;
+      s.stream = std::move(stream);
+    } else {
+      s.bytes.assign(wave.begin(), wave.end());
+      s.stream = WaveStream::Open(s.bytes);
+    }
+    return s;
+  }
+  if (ownFormat) return std::nullopt;  // damaged: another reader would make no more of it
+  auto s = DecodeWhole(wave);
+  if (s && builtIn) process::LetFilePagesGo(wave);  // decoded: its bytes need not stay in memory
+  return s;
+}
+
+// The prepared sound of the built-in WAVE `name`, when it was prepared (waits for it); whatever
+// was prepared is let go.
+std::optional<Source> TakePrepared(const std::string& name) {
   Prepared& prepared = ThePrepared();
   std::lock_guard lock(prepared.mutex);
   if (prepared.worker.joinable()) prepared.worker.join();
-  std::optional<Decoded> result;
+  std::optional<Source> result;
   if (prepared.name == name) result = std::move(prepared.result);
   prepared.name.clear();
   prepared.result.reset();
@@ -120,69 +177,53 @@ void ApplyGain(Uint8* bytes, std::size_t length, std::uint32_t gain) {
   }
 }
 
-// The next `length` bytes of the sound, looped or followed by silence; true while it goes on.
-bool Copy(Player& p, Uint8* stream, std::size_t left) {
-  while (left > 0) {
-    if (p.position >= p.samples.size()) {
-      if (!p.loop || p.samples.empty()) {
-        std::memset(stream, p.silence, left);
-        return false;
-      }
-      p.position = 0;
-    }
-    const std::size_t n = std::min(left, p.samples.size() - p.position);
-    std::memcpy(stream, p.samples.data() + p.position, n);
-    p.position += n;
-    stream += n;
-    left -= n;
+// Lets the pages of a built-in sound that have been played go from memory: from `letGoFrom` up to
+// `upTo`, once that is a step's worth.
+void LetPlayedPagesGo(Player& p, std::size_t upTo, bool evenASmallStep) {
+  const std::span<const unsigned char> wave = p.source->builtIn;
+  if (wave.empty() || upTo <= p.letGoFrom || (!evenASmallStep && upTo - p.letGoFrom < kLetGoStep)) return;
+  process::LetFilePagesGo(wave.subspan(p.letGoFrom, std::min(upTo, wave.size()) - p.letGoFrom));
+  p.letGoFrom = upTo;
+}
+
+// The next `frames` sample frames of the sound, looped or followed by silence; true while it goes on.
+bool Copy(Player& p, std::int16_t* out, std::size_t frames) {
+  WaveStream& stream = *p.source->stream;
+  const std::size_t channels = static_cast<std::size_t>(stream.Channels());
+  std::size_t got = 0;
+  while (got < frames) {
+    got += stream.Read(out + got * channels, frames - got);
+    if (got == frames || !p.loop) break;
+    LetPlayedPagesGo(p, p.source->builtIn.size(), true);  // every byte was read: round again
+    p.letGoFrom = 0;
+    stream.Rewind();  // a stream holds at least one frame, so this goes on
   }
-  return true;
+  LetPlayedPagesGo(p, stream.BytesDone(), false);
+  std::fill(out + got * channels, out + frames * channels, std::int16_t{0});
+  return got == frames;
 }
 
 void SDLCALL Fill(void* user, Uint8* stream, int length) {
   auto& p = *static_cast<Player*>(user);
   const std::size_t bytes = static_cast<std::size_t>(length);
-  if (!Copy(p, stream, bytes)) p.done = true;
+  // SDL's buffer is allocated for samples of the format asked for, so it is aligned for them.
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  const std::size_t frame = sizeof(std::int16_t) * static_cast<std::size_t>(p.source->stream->Channels());
+  if (!Copy(p, samples, bytes / frame)) p.done = true;
   ApplyGain(stream, bytes, p.gain.load(std::memory_order_relaxed));
 }
 
 void Stop(Player& p) {
   if (p.device) SDL_CloseAudioDevice(p.device);  // waits for the callback to finish
   p.device = 0;
-  p.samples.clear();
-  p.samples.shrink_to_fit();
-  p.position = 0;
+  p.source.reset();
+  p.letGoFrom = 0;
   if (p.audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   p.audioUp = false;
   p.done = true;
 }
 
-// The decoded sound in the output's format, whole frames only; empty on failure.
-std::vector<Uint8> Convert(Decoded&& sound, const SDL_AudioSpec& to) {
-  const SDL_AudioSpec& from = sound.spec;
-  const Uint8* data = sound.pcm.data();
-  const std::size_t length = sound.pcm.size();
-  std::vector<Uint8> out;
-  if (from.format == to.format && from.channels == to.channels && from.freq == to.freq) {
-    out = std::move(sound.pcm);
-  } else {
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(from.format, from.channels, from.freq, to.format, to.channels, to.freq);
-    if (!stream) return out;
-    if (SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-      out.resize(static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)));
-      const int got = out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
-      out.resize(static_cast<std::size_t>(std::max(got, 0)));
-    }
-    SDL_FreeAudioStream(stream);
-  }
-  const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(to.format) / 8) * to.channels;
-  out.resize(frame ? out.size() / frame * frame : 0);
-  return out;
-}
-
-bool Start(Player& p, std::optional<Decoded> sound, std::uint32_t flags) {
+bool Start(Player& p, std::optional<Source> sound, std::uint32_t flags) {
   if (!sound) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {  // no audio: the show runs silent
     platform::ReportFailure("SDL_InitSubSystem(audio)", SDL_GetError());
@@ -190,32 +231,36 @@ bool Start(Player& p, std::optional<Decoded> sound, std::uint32_t flags) {
   }
   p.audioUp = true;
 
-  SDL_AudioSpec want = sound->spec, have{};
-  want.format = AUDIO_S16SYS;  // the samples the volume scales; SDL converts for the device
+  p.source = std::move(sound);
+  p.letGoFrom = 0;
+  p.loop = (flags & SND_LOOP) != 0;
+  const WaveStream& stream = *p.source->stream;
+  SDL_AudioSpec want{}, have{};
+  want.freq = stream.Rate();
+  want.format = AUDIO_S16SYS;  // the samples the volume scales
+  want.channels = static_cast<Uint8>(stream.Channels());
   want.samples = 2048;
   want.callback = Fill;
   want.userdata = &p;
-  p.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                 SDL_AUDIO_ALLOW_ANY_CHANGE & ~SDL_AUDIO_ALLOW_FORMAT_CHANGE);
-  if (!p.device) platform::ReportFailure("SDL_OpenAudioDevice", SDL_GetError());
-  if (p.device) p.samples = Convert(std::move(*sound), have);
-  if (!p.device || p.samples.empty()) return false;
-
-  p.position = 0;
-  p.loop = (flags & SND_LOOP) != 0;
-  p.silence = have.silence;
+  // Nothing may change: where the device wants another rate, channels or format, SDL converts
+  // the samples a buffer at a time as they pass.
+  p.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!p.device) {
+    platform::ReportFailure("SDL_OpenAudioDevice", SDL_GetError());
+    return false;
+  }
   p.done = false;
   SDL_PauseAudioDevice(p.device, p.paused ? 1 : 0);
   return true;
 }
 
-bool Play(std::span<const unsigned char> wave, std::optional<Decoded> prepared, std::uint32_t flags) {
+bool Play(std::optional<Source> sound, std::uint32_t flags) {
   Player& p = TheSound();
   {
     std::lock_guard lock(p.mutex);
     Stop(p);                                                       // a new sound replaces the one playing
     if ((flags & SND_LOOP) && !(flags & SND_ASYNC)) return false;  // a loop that never returns
-    if (!Start(p, prepared ? std::move(prepared) : Decode(wave), flags)) {
+    if (!Start(p, std::move(sound), flags)) {
       Stop(p);
       return false;
     }
@@ -229,7 +274,7 @@ bool Play(std::span<const unsigned char> wave, std::optional<Decoded> prepared, 
 }  // namespace
 
 bool PlaySoundData(std::span<const unsigned char> wave, std::uint32_t flags) {
-  return Play(wave, std::nullopt, flags);
+  return Play(Load(wave, false), flags);
 }
 
 void PrepareSoundA(const char* name) {
@@ -241,11 +286,13 @@ void PrepareSoundA(const char* name) {
   prepared.name = name;
   const auto wave = assets::Find(name);
   if (wave.empty()) return;
+  bool ownFormat = false;
+  if (WaveStream::Open(wave, &ownFormat) || ownFormat) {
+    prepared.result = Load(wave, true);  // only its header is read: nothing to do ahead
+    return;
+  }
   try {
-    prepared.worker = std::thread([&prepared, wave] {
-      prepared.result = Decode(wave);
-      process::LetFilePagesGo(wave);  // built in and decoded: its bytes need not stay in memory
-    });
+    prepared.worker = std::thread([&prepared, wave] { prepared.result = Load(wave, true); });
   } catch (const std::system_error&) {
     prepared.name.clear();  // no thread: it is decoded when played
   }
@@ -281,9 +328,8 @@ bool PlaySoundA(const char* name, std::uint32_t flags) {
     waiting.flags = flags;
     return false;
   }
-  const bool played = Play(wave, TakePrepared(name), flags);
-  process::LetFilePagesGo(wave);  // built in and decoded: its bytes need not stay in memory
-  return played;
+  auto sound = TakePrepared(name);
+  return Play(sound ? std::move(sound) : Load(wave, true), flags);
 }
 
 void RetrySoundSeat() {

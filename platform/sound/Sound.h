@@ -30,12 +30,14 @@ inline constexpr std::uint32_t SND_ASYNC = 0x1, SND_LOOP = 0x8, SND_PURGE = 0x40
 // Plays the built-in WAVE named `name` (flags SND_RESOURCE | SND_LOOP | SND_ASYNC), or with no
 // name and SND_PURGE stops what plays. Without an audio device nothing plays and it returns false.
 bool PlaySoundA(const char* name, std::uint32_t flags);
-// Plays a WAVE held in memory (PCM or MS-ADPCM) with SND_LOOP and SND_ASYNC as PlaySoundA takes
-// them; without SND_ASYNC it returns when the sound has played. False when the data is no WAVE
-// or there is no audio device.
+// Plays a WAVE held in memory (PCM, MS-ADPCM or another format SDL reads) with SND_LOOP and
+// SND_ASYNC as PlaySoundA takes them; without SND_ASYNC it returns when the sound has played. The
+// sound keeps what it needs of the bytes: the caller may reuse them at once. False when the data
+// is no playable WAVE or there is no audio device.
 bool PlaySoundData(std::span<const unsigned char> wave, std::uint32_t flags);
-// Decodes the built-in WAVE named `name` on a thread of its own, so that a PlaySoundA of it soon
-// after starts at once; nothing is played. A second call replaces the first; stopping the sound
+// Makes the built-in WAVE named `name` ready, so that a PlaySoundA of it soon after starts at
+// once (a WAVE read as it plays needs only its header read; one decoded whole is decoded on a
+// thread of its own); nothing is played. A second call replaces the first; stopping the sound
 // (no name, SND_PURGE) lets a prepared one go.
 void PrepareSoundA(const char* name);
 // True while a sound plays (a looping one until it is stopped).

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "AdpcmWave.h"
 #include "assets/Assets.h"
 
 using namespace sound;
@@ -20,14 +21,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void Put16(std::vector<unsigned char>& v, unsigned x) {
-  v.push_back(x & 0xFF);
-  v.push_back((x >> 8) & 0xFF);
-}
-void Put32(std::vector<unsigned char>& v, std::uint32_t x) {
-  Put16(v, x & 0xFFFF);
-  Put16(v, x >> 16);
-}
+using adpcm_wave::Put16;
+using adpcm_wave::Put32;
 
 // A 16-bit stereo PCM WAVE at 44100 Hz whose samples never repeat within it.
 struct Wave {
@@ -313,4 +308,67 @@ TEST_F(Sound, AHeldSoundGoesOnFromWhereItWas) {
   EXPECT_TRUE(Sounding(out).empty());
   EXPECT_TRUE(PlaySoundData(w.file, 0));  // returns: waiting for a held sound's end would never end
   PauseSound(false);
+}
+
+// A caller's WAVE is its own once it is played: the sound goes on unchanged after the caller has
+// reused its bytes. Stereo and mono alike reach the output as the sound's own samples.
+TEST_F(Sound, ACallersWavePlaysOnAfterItsBytesAreGone) {
+  for (const int channels : {2, 1}) {
+    SCOPED_TRACE(testing::Message() << channels << " channels");
+    std::filesystem::remove(out);
+    auto wave =
+        adpcm_wave::MakeAdpcm({.channels = channels, .blockAlign = 512, .blocks = 4, .fact = {}, .seed = 11});
+    SDL_AudioSpec spec{};
+    Uint8* pcm = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec, &pcm,
+                             &length),
+              nullptr);
+    const std::vector<unsigned char> decoded(pcm, pcm + length);
+    SDL_FreeWAV(pcm);
+    ASSERT_NE(decoded[0] | decoded[1] | decoded[2] | decoded[3], 0);  // heard from its first frame
+    ASSERT_NE(decoded.back(), 0);
+
+    ASSERT_TRUE(PlaySoundData(wave, SND_LOOP | SND_ASYNC));
+    for (std::size_t i = 60; i < wave.size(); ++i) wave[i] = static_cast<unsigned char>(i * 131 + 7);
+    ASSERT_TRUE(WaitToHear(out, 3 * decoded.size()));
+    PlaySoundA(nullptr, SND_PURGE);
+    const auto written = Heard(out);
+    ASSERT_GE(written.size(), 3 * decoded.size());
+    for (std::size_t i = 0; i < written.size(); ++i)
+      ASSERT_EQ(written[i], decoded[i % decoded.size()]) << "byte " << i;
+  }
+}
+
+// A format read only by SDL (here 8-bit samples) plays as 16-bit samples, the volume's format.
+TEST_F(Sound, EightBitSamplesPlayAsSixteen) {
+  std::vector<unsigned char> f = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+  Put32(f, 16);
+  Put16(f, 1);  // PCM
+  Put16(f, 2);
+  Put32(f, 44100);
+  Put32(f, 44100 * 2);
+  Put16(f, 2);
+  Put16(f, 8);
+  for (char c : std::string("data")) f.push_back(static_cast<unsigned char>(c));
+  const std::vector<unsigned char> eight = [] {
+    std::vector<unsigned char> v;
+    for (int i = 0; i < 3000; ++i) v.push_back(static_cast<unsigned char>(i % 2 ? 7 + i % 97 : 250 - i % 89));
+    return v;
+  }();
+  Put32(f, static_cast<std::uint32_t>(eight.size()));
+  f.insert(f.end(), eight.begin(), eight.end());
+  f[4] = static_cast<unsigned char>(f.size() - 8);
+  f[5] = static_cast<unsigned char>((f.size() - 8) >> 8);
+  ASSERT_TRUE(PlaySoundData(f, SND_LOOP | SND_ASYNC));
+  ASSERT_TRUE(WaitToHear(out, 4 * eight.size()));
+  PlaySoundA(nullptr, SND_PURGE);
+  const auto written = Heard(out);
+  ASSERT_GE(written.size(), 4 * eight.size());
+  // Unsigned 8-bit to signed 16-bit: centred on 0 and scaled up (SDL's conversion rounds a little).
+  for (std::size_t i = 0; i + 1 < written.size(); i += 2) {
+    const int heard = static_cast<std::int16_t>(written[i] | written[i + 1] << 8);
+    const int want = (eight[i / 2 % eight.size()] - 128) * 256;
+    ASSERT_NEAR(heard, want, 256) << "sample " << i / 2;
+  }
 }
