@@ -38,6 +38,13 @@ bool HaveDisplay() {
 // with 0 like every other ending. The server took the window and the cursor with it; the sound
 // device goes with the process.
 void EndForLostServer() {
+  // Two connections may notice at once (the window's and a watcher's): one line is said, by the
+  // first; a later one waits for the first to end the program (and ends it itself if that stalls).
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true)) {
+    ::sleep(2);
+    ::_exit(0);
+  }
   sound::StopAllTimers();
   static const char line[] = "sorvanta: the display server has gone away; the show ends.\n";
   [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
