@@ -128,7 +128,15 @@ void TKMV::CreateDXMovie() {
   FScratchBitmap = std::make_unique<forms::TBitmap>(pictureWidth, FYOffsetFrame);
   FScratchCanvas = std::make_unique<forms::TCanvas>();
   FSurfaceRect = forms::Rect(0, 0, FFrameWidth, FFrameHeight);
-  for (std::int32_t i = 0; i < FCountFrame; ++i) Create1Surface(i, FFrameWidth, FFrameHeight);
+  // A picture that can be read again is let go once cut. A JPEG strip is cut from its decoded copy
+  // alone, so the picture goes first, and the copy's rows of the frames already cut go as the cut
+  // moves down: the decoded strip and all its frames are never held together.
+  const bool forget = FPictureReader && FJpeg && FDibBitmap;
+  if (forget) TSprite::LetPictureGo();
+  for (std::int32_t i = 0; i < FCountFrame; ++i) {
+    Create1Surface(i, FFrameWidth, FFrameHeight);
+    if (forget) FDibBitmap->ForgetRows(0, (i + 1) * FYOffsetFrame);
+  }
   FScratchCanvas.reset();
   FScratchBitmap.reset();
   if (std::getenv("SORVANTA_STATS") && !FPalettes.empty())

@@ -5,6 +5,7 @@
 
 #include "platform/forms/Bmp.h"
 #include "platform/forms/SysUtils.h"
+#include "platform/process/Memory.h"
 
 namespace forms {
 
@@ -105,6 +106,14 @@ std::uint32_t* TBitmap::ScanLine(std::int32_t row) {
   if (!FPixels || row < 0 || row >= FHeight) throw Exception("Scan line index out of range");
   MakeOwn();
   return FPixels->data() + static_cast<std::size_t>(row) * FWidth;
+}
+
+void TBitmap::ForgetRows(std::int32_t first, std::int32_t end) {
+  if (!FPixels || FPixels.use_count() > 1) return;
+  first = std::clamp(first, 0, FHeight);
+  end = std::clamp(end, first, FHeight);
+  auto* begin = reinterpret_cast<unsigned char*>(FPixels->data() + static_cast<std::size_t>(first) * FWidth);
+  process::ForgetPages({begin, static_cast<std::size_t>(end - first) * static_cast<std::size_t>(FWidth) * 4});
 }
 
 void TBitmap::MakeOwn() {

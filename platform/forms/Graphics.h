@@ -82,6 +82,10 @@ class TBitmap : public TGraphic {
   std::uint32_t* ScanLine(std::int32_t row);  // writable: the pixels become this bitmap's own
   // A canvas drawing into this bitmap's pixels.
   TCanvas* Canvas();
+  // Gives the memory of the whole pages within rows [first, end) back to the system; their pixels
+  // read as black from then on. For a bitmap read from the top down once and then let go (a film
+  // strip being cut into frames). Pixels another copy shares are kept: that copy still reads them.
+  void ForgetRows(std::int32_t first, std::int32_t end);
 
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TBitmap>(*this); }
   // Windows bitmap files (BM) of 8 bits per pixel (palette) and 24 bits per pixel, uncompressed

@@ -15,14 +15,27 @@ void GiveBigBlocksBackWhenFreed() {
   mallopt(M_TRIM_THRESHOLD, kOwnMappingBytes);
 }
 
-void LetFilePagesGo(std::span<const unsigned char> bytes) {
+namespace {
+
+// The pages wholly inside [data, data + size) leave the resident memory.
+void DropWholePages(const void* data, std::size_t size) {
   static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  if (bytes.empty() || page == 0) return;
-  const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
-  const std::uintptr_t first = (begin + page - 1) / page * page;     // the first whole page
-  const std::uintptr_t last = (begin + bytes.size()) / page * page;  // past the last one
+  if (size == 0 || page == 0) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + page - 1) / page * page;  // the first whole page
+  const std::uintptr_t last = (begin + size) / page * page;       // past the last one
   // A failure only means the pages stay: nothing to report.
   if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+}  // namespace
+
+void LetFilePagesGo(std::span<const unsigned char> bytes) {
+  DropWholePages(bytes.data(), bytes.size());
+}
+
+void ForgetPages(std::span<unsigned char> bytes) {
+  DropWholePages(bytes.data(), bytes.size());
 }
 
 void GiveFreedMemoryBack() {

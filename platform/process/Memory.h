@@ -23,6 +23,11 @@ void GiveFreedMemoryBack();
 // the file again if it is touched again. Used once a built-in picture or sound has been decoded.
 void LetFilePagesGo(std::span<const unsigned char> bytes);
 
+// Lets the pages wholly inside `bytes` of the program's own memory go: they read as zeros from
+// then on. For a big block whose first part is no longer read while the rest still is (a decoded
+// film strip being cut into frames from the top, let go whole at the end).
+void ForgetPages(std::span<unsigned char> bytes);
+
 // The threshold: the decoded strips, the frame buffers and the biggest flame's frames lie above
 // it, the small blocks made all the time far below.
 inline constexpr int kOwnMappingBytes = 128 * 1024;

@@ -256,14 +256,14 @@ TEST(KmvPicture, IsLetGoOnceCutAndReadAgainForEachRefill) {
       else
         picture.SetGraphic(&bitmap);
     };
-    forms::TPicture strip;
+    forms::TPicture strip;  // decoded on its own: the sprite's picture shares no pixels with it
     read(strip);
-    reads = 0;
     TKMV* m = d.Make<TKMV>();
     m->SetPictureReader(read);
-    m->Picture()->SetGraphic(strip.Graphic());
+    read(*m->Picture());
+    reads = 0;
     m->SetYOffsetFrame(16);
-    if (isJpeg) m->SetFDibBitmap(&static_cast<const forms::TJPEGImage*>(strip.Graphic())->Bitmap());
+    if (isJpeg) m->SetFDibBitmap(&static_cast<const forms::TJPEGImage*>(m->Picture()->Graphic())->Bitmap());
     m->CreateDXMovie();
     ASSERT_EQ(m->ErrorResult(), "");
     ASSERT_EQ(m->CountFrame(), 10);
