@@ -70,6 +70,7 @@ void RunShow() {
   process::GiveFreedMemoryBack();  // the set-up's decoded pictures are gone
   sdl::MarkStats();
   form->Show();
+  form->Kss1->TickSoon();  // the hearth's first frame, without waiting for the timer's period
   // Nothing is drawn while the screen sleeps or the window is covered (the engine's idle hook is
   // not used by the show, so the loop's idle time is ours).
   SightKeeper sight(*form,

@@ -69,6 +69,9 @@ class TKss : public forms::TPanel {
   // --- frame timer and frame cycle ---
   bool TimerEnabled() const { return FTimerEnabled; }
   void SetTimerEnabled(bool Value);
+  // Main thread: the next frame is drawn now rather than at the end of the timer's period (the
+  // first frame of a show that has just been set up).
+  void TickSoon();
   std::int32_t TimerDelay() const { return GetInterval(); }
   std::int32_t GetInterval() const { return FTimerDelay; }
   void SetInterval(std::int32_t Value);

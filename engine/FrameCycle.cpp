@@ -43,6 +43,10 @@ void TKss::SetTimerEnabled(bool Value) {
   if (FTimerID == 0) FTimerEnabled = false;
 }
 
+void TKss::TickSoon() {
+  if (FTimerID != 0) sound::timeTickSoon(FTimerID);
+}
+
 void TKss::SetScreenHidden(bool Hidden) {
   if (Hidden == FScreenHidden) return;
   FScreenHidden = Hidden;

@@ -19,6 +19,10 @@ std::uint32_t timeSetEvent(std::uint32_t delayMs, std::uint32_t resolution, LPTI
 // Stops the timer; returns only after a running tick has finished. Called from within a tick
 // it stops the timer without waiting for itself.
 MMRESULT timeKillEvent(std::uint32_t timerId);
+// Asks for the timer's next tick now, not at the end of its period (a running tick is followed at
+// once by one more); the ticks after it keep the period from it. For a first frame wanted on the
+// screen as soon as it can be drawn.
+MMRESULT timeTickSoon(std::uint32_t timerId);
 // Stops every running timer, each as timeKillEvent does; for an ending that has no time to find
 // its owners (the display server gone).
 void StopAllTimers();

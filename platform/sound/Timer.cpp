@@ -29,6 +29,7 @@ struct Timer {
   std::mutex mutex;
   std::condition_variable wake;
   bool stop = false;  // guarded by `mutex`
+  bool soon = false;  // guarded by `mutex`: the next tick is wanted now
   std::thread thread;
   std::thread::id threadId;  // read only by timeKillEvent
 };
@@ -50,7 +51,10 @@ void Run(const std::shared_ptr<Timer>& t) {
   auto deadline = Clock::now() + t->delay;
   std::unique_lock lock(t->mutex);
   for (;;) {
-    if (t->wake.wait_until(lock, deadline, [&] { return t->stop; })) return;
+    t->wake.wait_until(lock, deadline, [&] { return t->stop || t->soon; });
+    if (t->stop) return;
+    if (t->soon) deadline = Clock::now();  // the ticks go on from this one
+    t->soon = false;
     lock.unlock();
     t->callback(t->id, 0, t->user, 0, 0);
     lock.lock();
@@ -80,6 +84,23 @@ std::uint32_t timeSetEvent(std::uint32_t delayMs, std::uint32_t /*resolution*/, 
   t->threadId = t->thread.get_id();
   r.timers.emplace(t->id, t);
   return t->id;
+}
+
+MMRESULT timeTickSoon(std::uint32_t timerId) {
+  std::shared_ptr<Timer> t;
+  {
+    Registry& r = Timers();
+    std::lock_guard lock(r.mutex);
+    auto it = r.timers.find(timerId);
+    if (it == r.timers.end()) return MMSYSERR_ERROR;
+    t = it->second;
+  }
+  {
+    std::lock_guard lock(t->mutex);
+    t->soon = true;
+  }
+  t->wake.notify_all();
+  return TIMERR_NOERROR;
 }
 
 MMRESULT timeKillEvent(std::uint32_t timerId) {

@@ -86,6 +86,20 @@ TEST(Timer, TwoTimersTickSideBySide) {
   EXPECT_EQ(a.overlaps + b.overlaps, 0);
 }
 
+// A timer of an hour's period asked to tick soon ticks now, once; an unknown timer is refused.
+TEST(Timer, TickSoonTicksOnceWithoutWaitingForThePeriod) {
+  Probe p;
+  const std::uint32_t id = Start(p, 3600 * 1000);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(p.ticks, 0);
+  EXPECT_EQ(timeTickSoon(id), TIMERR_NOERROR);
+  EXPECT_TRUE(WaitFor([&] { return p.ticks >= 1; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(p.ticks, 1) << "the next tick keeps the period";
+  EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+  EXPECT_EQ(timeTickSoon(id), MMSYSERR_ERROR);
+}
+
 TEST(Timer, KillReturnsOnlyAfterTheRunningTickHasFinished) {
   Probe p;
   p.holdFirst = true;
