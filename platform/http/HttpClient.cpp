@@ -29,6 +29,7 @@
 #include "platform/fetch/Wire.h"
 #include "platform/forms/Forms.h"
 #include "platform/process/Helper.h"
+#include "platform/process/Spawn.h"
 
 extern char** environ;
 
@@ -88,19 +89,9 @@ class Helper {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    // The helper gets the ordinary signal actions and mask, not this program's.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t ordinary, none;
-    sigemptyset(&ordinary);
-    sigaddset(&ordinary, SIGPIPE);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &ordinary);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const process::OrdinarySpawnAttributes attributes;
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    const int rc = ::posix_spawn(&pid, path.c_str(), &actions, attributes.Get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe[1]);
     if (rc != 0) return "the fetch helper " + path + " could not be started: " + std::strerror(rc);

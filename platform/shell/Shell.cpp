@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/process/Spawn.h"
+
 extern char** environ;
 
 namespace shell {
@@ -63,18 +65,9 @@ bool SpawnXdgOpen(const std::string& file) {
   // The browser's chatter does not belong on our terminal's input.
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   // The opener and the browser get the ordinary signal actions and mask, not ours (SIGPIPE ignored).
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t ordinary, none;
-  sigemptyset(&ordinary);
-  sigaddset(&ordinary, SIGPIPE);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &ordinary);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const process::OrdinarySpawnAttributes attributes;
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
+  const int rc = posix_spawnp(&pid, program.c_str(), &actions, attributes.Get(), argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     Tell(file, rc == ENOENT ? "xdg-open was not found on PATH (Debian's package xdg-utils has it)"

@@ -63,6 +63,26 @@ void Run(const std::shared_ptr<Timer>& t) {
   }
 }
 
+// The running timer of that identifier (none: nullptr), taken out of the registry when `remove`.
+std::shared_ptr<Timer> Find(std::uint32_t timerId, bool remove) {
+  Registry& r = Timers();
+  std::lock_guard lock(r.mutex);
+  auto it = r.timers.find(timerId);
+  if (it == r.timers.end()) return nullptr;
+  std::shared_ptr<Timer> t = it->second;
+  if (remove) r.timers.erase(it);
+  return t;
+}
+
+// Sets one of the timer's requests and wakes its thread to read it.
+void Tell(Timer& t, bool Timer::*request) {
+  {
+    std::lock_guard lock(t.mutex);
+    t.*request = true;
+  }
+  t.wake.notify_all();
+}
+
 }  // namespace
 
 std::uint32_t timeSetEvent(std::uint32_t delayMs, std::uint32_t /*resolution*/, LPTIMECALLBACK callback,
@@ -87,37 +107,16 @@ std::uint32_t timeSetEvent(std::uint32_t delayMs, std::uint32_t /*resolution*/, 
 }
 
 MMRESULT timeTickSoon(std::uint32_t timerId) {
-  std::shared_ptr<Timer> t;
-  {
-    Registry& r = Timers();
-    std::lock_guard lock(r.mutex);
-    auto it = r.timers.find(timerId);
-    if (it == r.timers.end()) return MMSYSERR_ERROR;
-    t = it->second;
-  }
-  {
-    std::lock_guard lock(t->mutex);
-    t->soon = true;
-  }
-  t->wake.notify_all();
+  const std::shared_ptr<Timer> t = Find(timerId, false);
+  if (!t) return MMSYSERR_ERROR;
+  Tell(*t, &Timer::soon);
   return TIMERR_NOERROR;
 }
 
 MMRESULT timeKillEvent(std::uint32_t timerId) {
-  std::shared_ptr<Timer> t;
-  {
-    Registry& r = Timers();
-    std::lock_guard lock(r.mutex);
-    auto it = r.timers.find(timerId);
-    if (it == r.timers.end()) return MMSYSERR_ERROR;
-    t = std::move(it->second);
-    r.timers.erase(it);
-  }
-  {
-    std::lock_guard lock(t->mutex);
-    t->stop = true;
-  }
-  t->wake.notify_all();
+  const std::shared_ptr<Timer> t = Find(timerId, true);
+  if (!t) return MMSYSERR_ERROR;
+  Tell(*t, &Timer::stop);
   if (std::this_thread::get_id() == t->threadId) {
     t->thread.detach();  // killed from its own tick: the thread ends when the tick returns
   } else {
