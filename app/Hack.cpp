@@ -35,6 +35,8 @@ int RunHack(const HackTarget& target) {
   forms::TApplication& app = forms::Application();
   app.Initialize();
   sound::ShareSoundSeat(true);
+  // The flames are decoded while the window system starts.
+  std::unique_ptr<scene::BuiltInPictures> flames = scene::TForm1::DecodeFlamesAhead();
   std::string error;
   if (!sdl::InstallHackWindowSystem(target.root ? 0 : target.window, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -42,6 +44,7 @@ int RunHack(const HackTarget& target) {
   }
 
   auto form = std::make_unique<scene::TForm1>(nullptr);
+  form->TakeFlamesDecodedAhead(std::move(flames));
   form->SetCaption("Sorvanta");
   // Keys and the mouse are the host's to watch: nothing here ends the show on input.
   form->OnKeyPress = nullptr;
@@ -82,6 +85,7 @@ int RunHack(const HackTarget& target) {
   };
   sdl::MarkStats();
   form->Show();
+  form->Kss1->TickSoon();  // the hearth's first frame, without waiting for the timer's period
   app.Run();
   app.OnIdle = nullptr;
   // SIGTERM (the stop handlers end the message loop, as for the show), or the window gone:

@@ -23,6 +23,8 @@ void RunShow() {
   forms::TApplication& app = forms::Application();
   app.Initialize();
   const ShowOptions& options = TheShowOptions();
+  // The flames are decoded while the window system starts.
+  std::unique_ptr<scene::BuiltInPictures> flames = scene::TForm1::DecodeFlamesAhead();
   // The compositor itself when there is Wayland and no X server (or SDL_VIDEODRIVER says so).
   const bool onWayland = wayland::ChosenWindowSystem() == wayland::WindowSystem::Wayland;
   if (onWayland) {
@@ -51,6 +53,7 @@ void RunShow() {
   }
 
   auto form = std::make_unique<scene::TForm1>(nullptr);
+  form->TakeFlamesDecodedAhead(std::move(flames));
   form->SetCaption("Sorvanta");
   app.MainForm = form.get();
   try {

@@ -195,6 +195,12 @@ void TForm1::InitMovie(sprites::TKMV* Sprite, bool Stretching, std::int32_t X, s
   Sprite->SetTransparency(Transparent);
 }
 
+std::unique_ptr<BuiltInPictures> TForm1::DecodeFlamesAhead() {
+  std::vector<std::string> names;
+  for (const FlamePlace& p : kFlamePlaces) names.emplace_back(p.asset);
+  return std::make_unique<BuiltInPictures>(std::move(names));
+}
+
 void TForm1::FormCreate(forms::TObject*) {
   // The canvas takes the screen's shape; the hearth stands in its middle.
   std::int32_t screenWidth = 0, screenHeight = 0;
@@ -208,7 +214,8 @@ void TForm1::FormCreate(forms::TObject*) {
   // flame's frames are cut into surfaces, the next flame is being decoded.
   std::vector<std::string> names{"KIM1"};
   if (wide) names.emplace_back("KIM1Sides");
-  for (const FlamePlace& p : kFlamePlaces) names.emplace_back(p.asset);
+  if (!FFlamesAhead)
+    for (const FlamePlace& p : kFlamePlaces) names.emplace_back(p.asset);
   names.emplace_back(wide ? "KIM2GadgetPanelWide" : "KIM2GadgetPanel");
   // The gadgets' pictures are small; they are decoded whether or not their gadget is shown.
   for (const char* gadget : {"KGC1", "KMV3Weather", "KGW1", "KGR1"}) names.emplace_back(gadget);
@@ -247,11 +254,13 @@ void TForm1::FormCreate(forms::TObject*) {
     InitImage(KIM1, true, 0, 0, 1024, 768, false);
   }
   const auto flames = Flames();
+  BuiltInPictures& flamePictures = FFlamesAhead ? *FFlamesAhead : pictures;
   for (std::size_t i = 0; i < flames.size(); ++i) {
     const FlamePlace& p = kFlamePlaces[i];
-    LoadBuiltInPicture(pictures, *flames[i], p.asset);
+    LoadBuiltInPicture(flamePictures, *flames[i], p.asset);
     InitMovie(flames[i], true, p.x + shift, p.y, p.frameHeight, false, 0, 0, false);
   }
+  FFlamesAhead.reset();  // every flame taken: its decoder has ended
   if (wide) {
     const forms::TPicture widest = pictures.Take("KIM2GadgetPanelWide");
     LoadMadePicture(*KIM2GadgetPanel, WidePanel(*widest.Graphic(), W), [W] {

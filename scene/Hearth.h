@@ -3,6 +3,7 @@
 // and ends the show on input.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "gadgets/Weather.h"
 #include "platform/forms/Forms.h"
 #include "platform/http/HttpClient.h"
+#include "scene/BuiltInPictures.h"
 #include "scene/Canvas.h"
 #include "sprites/FilmSprite.h"
 #include "sprites/StillSprite.h"
@@ -56,6 +58,12 @@ class TForm1 : public forms::TForm {
   explicit TForm1(forms::TComponent* AOwner);
   ~TForm1() override;
   const char* ClassName() const override { return "TForm1"; }
+
+  // The flames' pictures do not depend on the screen: the show starts decoding them before the
+  // window system is up (which takes tens of milliseconds), and hands them to the form before
+  // FormCreate, which then takes them from here instead of decoding them itself.
+  static std::unique_ptr<BuiltInPictures> DecodeFlamesAhead();
+  void TakeFlamesDecodedAhead(std::unique_ptr<BuiltInPictures> flames) { FFlamesAhead = std::move(flames); }
 
   // The form's components, all owned by the form; the sprites are child controls of Kss1.
   engine::TKss* Kss1;
@@ -128,6 +136,7 @@ class TForm1 : public forms::TForm {
   std::string FWeatherService;            // likewise: "forecastrss", or Open-Meteo
   feeds::WeatherHTTP* FWorker = nullptr;  // frees itself once terminated
   bool FWorkerMade = false;
+  std::unique_ptr<BuiltInPictures> FFlamesAhead;  // until FormCreate has taken the flames
 };
 
 }  // namespace scene

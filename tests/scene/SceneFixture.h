@@ -46,8 +46,10 @@ class SceneTest : public ::testing::Test {
     for (const auto& [name, value] : values) ASSERT_TRUE(kss->WriteRKey(name, value));
   }
 
-  void Create() {
+  // The form set up as the show does it; with `flamesAhead`, its flames come decoded ahead.
+  void Create(std::unique_ptr<BuiltInPictures> flamesAhead = nullptr) {
     form = std::make_unique<TForm1>(nullptr);
+    form->TakeFlamesDecodedAhead(std::move(flamesAhead));
     // While the engine counts the application inactive its timer ticks draw nothing, so the
     // frames the set-up starts cannot run ahead of the test, which steps them itself.
     form->Kss1->AppDeactivate(nullptr);

@@ -81,6 +81,21 @@ std::pair<int, int> KeyedPoint(const forms::TPicture& panel, const forms::TPictu
   return {-1, -1};
 }
 
+// The flames decoded while the window system starts give the same hearth as those the set-up
+// decodes itself.
+TEST_F(SceneTest, FlamesDecodedAheadGiveTheSameHearth) {
+  Create();
+  Tick();
+  const std::vector<std::uint32_t> own = Control().Shown().pixels;
+  form.reset();
+  Control().Reset();
+  Create(TForm1::DecodeFlamesAhead());
+  Tick();
+  EXPECT_TRUE(form->Kss1->GetErrorResult().empty()) << form->Kss1->GetErrorResult();
+  EXPECT_EQ(form->KMV2flame1->CountFrame(), 56);
+  EXPECT_TRUE(Control().Shown().pixels == own);
+}
+
 TEST_F(SceneTest, ThePanelIsDrawnOnlyWithAGadgetOnAndKeyedUnlessShowBlack) {
   const auto panel = Decoded("KIM2GadgetPanel");
   const auto background = Decoded("KIM1");
