@@ -34,20 +34,20 @@ bool HaveDisplay() {
 
 // The X server has gone away under the window system (Xlib noticed it on the main thread, inside
 // an SDL call). Nothing of the window system may be used again and no destructor may run while the
-// frame thread could still draw: the frame timer is stopped first, then the program ends at once,
+// frame thread could still draw: it is said, the frame timer is stopped, then the program ends at once,
 // with 0 like every other ending. The server took the window and the cursor with it; the sound
 // device goes with the process.
 void EndForLostServer() {
-  // Two connections may notice at once (the window's and a watcher's): one line is said, by the
-  // first; a later one waits for the first to end the program (and ends it itself if that stalls).
+  // Two connections may notice at once (the window's and a watcher's): the first says it, at once,
+  // and ends the program; a later one waits for that ending (and ends it itself if that stalls).
   static std::atomic<bool> ending{false};
   if (ending.exchange(true)) {
     ::sleep(2);
     ::_exit(0);
   }
-  sound::StopAllTimers();
   static const char line[] = "sorvanta: the display server has gone away; the show ends.\n";
   [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line, sizeof line - 1);
+  sound::StopAllTimers();
   ::_exit(0);
 }
 
