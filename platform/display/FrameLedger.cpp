@@ -47,40 +47,81 @@ bool FrameLedger::Entry::Same(const Entry& o) const {
 }
 
 FrameLedger::FrameLedger(std::int32_t width, std::int32_t height)
-    : width_(width),
-      height_(height),
-      tilesX_((width + kTile - 1) / kTile),
-      tilesY_((height + kTile - 1) / kTile) {
-  const std::size_t tiles = static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_);
-  opened_.assign(tiles, 0);
-  stale_.assign(tiles, 0);
-  for (auto& h : history_) h.assign(tiles, 1);
+    : width_(width), height_(height), bands_((height + kTile - 1) / kTile) {
+  const std::size_t bands = static_cast<std::size_t>(bands_);
+  opened_.assign(bands, Band{});
+  stale_.assign(bands, Band{});
+  for (auto& h : history_) {
+    h.assign(bands, Band{});
+    All(h);
+  }
   entries_.reserve(kMaxEntries);
   previous_.reserve(kMaxEntries);
-  changed_.reserve(tiles);  // at most one rectangle per tile
+  changed_.reserve(bands * kMaxSpans);  // at most one rectangle per span
 }
 
 bool FrameLedger::Clip(RECT* r) const {
   return Meet(*r, RECT{0, 0, width_, height_}, r);
 }
 
-template <class F>
-void FrameLedger::Runs(const RECT& r, bool opened, F&& f) {
-  const std::int32_t tx0 = r.left / kTile, tx1 = (r.right + kTile - 1) / kTile;
-  const std::int32_t ty0 = r.top / kTile, ty1 = (r.bottom + kTile - 1) / kTile;
-  for (std::int32_t ty = ty0; ty < ty1; ++ty) {
-    const std::uint8_t* row = opened_.data() + static_cast<std::size_t>(ty) * tilesX_;
-    for (std::int32_t tx = tx0; tx < tx1;) {
-      if ((row[tx] != 0) != opened) {
-        ++tx;
-        continue;
-      }
-      std::int32_t end = tx + 1;
-      while (end < tx1 && (row[end] != 0) == opened) ++end;
-      f(ty, tx, end);
-      tx = end;
-    }
+int FrameLedger::GapsOf(const Band& b, std::int32_t x0, std::int32_t x1, Gaps* out) {
+  int n = 0;
+  std::int32_t at = x0;
+  for (std::int32_t i = 0; i < b.count && at < x1; ++i) {
+    const Span& s = b.spans[static_cast<std::size_t>(i)];
+    if (s.x1 <= at) continue;
+    if (s.x0 >= x1) break;
+    if (s.x0 > at) (*out)[static_cast<std::size_t>(n++)] = Span{at, s.x0};
+    at = s.x1;
   }
+  if (at < x1) (*out)[static_cast<std::size_t>(n++)] = Span{at, x1};
+  return n;
+}
+
+void FrameLedger::Cover(Band& b, std::int32_t* x0, std::int32_t* x1) {
+  // The spans that meet or touch [x0, x1) are [first, last) and become one.
+  std::int32_t first = 0;
+  while (first < b.count && b.spans[static_cast<std::size_t>(first)].x1 < *x0) ++first;
+  std::int32_t last = first;
+  while (last < b.count && b.spans[static_cast<std::size_t>(last)].x0 <= *x1) ++last;
+  if (first == last && b.count == kMaxSpans) {
+    // No room for another span: the band is held from its first column to its last.
+    *x0 = std::min(*x0, b.spans[0].x0);
+    *x1 = std::max(*x1, b.spans[static_cast<std::size_t>(b.count - 1)].x1);
+    b.spans[0] = Span{*x0, *x1};
+    b.count = 1;
+    return;
+  }
+  Span merged{*x0, *x1};
+  if (first < last) {
+    merged.x0 = std::min(merged.x0, b.spans[static_cast<std::size_t>(first)].x0);
+    merged.x1 = std::max(merged.x1, b.spans[static_cast<std::size_t>(last - 1)].x1);
+  }
+  // One span takes the place of last - first of them.
+  const std::int32_t removed = last - first;
+  auto* spans = b.spans.data();
+  if (removed == 0) {
+    std::copy_backward(spans + first, spans + b.count, spans + b.count + 1);
+  } else if (removed > 1) {
+    std::copy(spans + last, spans + b.count, spans + first + 1);
+  }
+  spans[first] = merged;
+  b.count += 1 - removed;
+}
+
+void FrameLedger::Clear(Bands& bands) {
+  for (Band& b : bands) b.count = 0;
+}
+
+void FrameLedger::All(Bands& bands) const {
+  for (Band& b : bands) {
+    b.count = 1;
+    b.spans[0] = Span{0, width_};
+  }
+}
+
+RECT FrameLedger::BandRect(std::int32_t band, const Span& s) const {
+  return RECT{s.x0, band * kTile, s.x1, std::min(height_, (band + 1) * kTile)};
 }
 
 void FrameLedger::Begin(const View& back, const View& front, const Entry& first) {
@@ -88,7 +129,7 @@ void FrameLedger::Begin(const View& back, const View& front, const Entry& first)
   finished_ = false;
   anyStale_ = false;
   entries_.clear();
-  std::fill(opened_.begin(), opened_.end(), 0);
+  Clear(opened_);
   if (forget_.exchange(false)) {
     previousValid_ = false;
     aged_ = {};
@@ -97,44 +138,48 @@ void FrameLedger::Begin(const View& back, const View& front, const Entry& first)
   complete_ = first.kind == Kind::Fill && first.dst == whole;
   if (!complete_ || !previousValid_) {
     // Drawn in full, as every entry says.
-    std::fill(opened_.begin(), opened_.end(), 1);
+    All(opened_);
     return;
   }
-  // The buffer is behind the frame shown last in the tiles changed since it last held a frame.
-  // They are copied at the flip, and only those the frame does not open (an opened tile is drawn
-  // in full): most of them are the flames', which the frame redraws anyway.
+  // The buffer is behind the frame shown last where frames changed since it last held one. Those
+  // places are copied at the flip, and only those the frame does not open (an opened place is
+  // drawn in full): most of them are the flames', which the frame redraws anyway.
   const Aged* known = nullptr;
   for (const Aged& a : aged_)
     if (a.pixels == back.pixels && a.serial != 0) known = &a;
   if (back.pixels == front.pixels) return;
+  anyStale_ = true;
   if (!known || known->serial >= serial_ || serial_ - known->serial > kHistory) {
-    std::fill(stale_.begin(), stale_.end(), 1);
-    anyStale_ = true;
+    All(stale_);
     return;
   }
-  std::fill(stale_.begin(), stale_.end(), 0);
-  for (std::uint64_t n = known->serial + 1; n <= serial_; ++n) {
-    const auto& changed = history_[n % kHistory];
-    for (std::size_t t = 0; t < stale_.size(); ++t) stale_[t] |= changed[t];
+  stale_ = history_[serial_ % kHistory];  // same size: no allocation
+  for (std::uint64_t n = known->serial + 1; n < serial_; ++n) {
+    const Bands& changed = history_[n % kHistory];
+    for (std::size_t band = 0; band < stale_.size(); ++band) {
+      const Band& c = changed[band];
+      for (std::int32_t i = 0; i < c.count; ++i) {
+        Span s = c.spans[static_cast<std::size_t>(i)];
+        Cover(stale_[band], &s.x0, &s.x1);
+      }
+    }
   }
-  anyStale_ = true;
 }
 
 void FrameLedger::CatchUp(const View& back, const View& front) {
   if (!anyStale_) return;
   anyStale_ = false;
-  for (std::int32_t ty = 0; ty < tilesY_; ++ty) {
-    const std::size_t row = static_cast<std::size_t>(ty) * tilesX_;
-    for (std::int32_t tx = 0; tx < tilesX_;) {
-      if (!stale_[row + tx] || opened_[row + tx]) {
-        ++tx;
-        continue;
+  Gaps gaps;
+  for (std::int32_t band = 0; band < bands_; ++band) {
+    const Band& stale = stale_[static_cast<std::size_t>(band)];
+    const Band& opened = opened_[static_cast<std::size_t>(band)];
+    for (std::int32_t i = 0; i < stale.count; ++i) {
+      const Span& s = stale.spans[static_cast<std::size_t>(i)];
+      const int n = GapsOf(opened, s.x0, s.x1, &gaps);
+      for (int g = 0; g < n; ++g) {
+        RECT run = BandRect(band, gaps[static_cast<std::size_t>(g)]);
+        if (Clip(&run)) Copy(back, run.left, run.top, front, run);
       }
-      std::int32_t end = tx + 1;
-      while (end < tilesX_ && stale_[row + end] && !opened_[row + end]) ++end;
-      RECT run{tx * kTile, ty * kTile, end * kTile, (ty + 1) * kTile};
-      if (Clip(&run)) Copy(back, run.left, run.top, front, run);
-      tx = end;
     }
   }
 }
@@ -155,9 +200,17 @@ void FrameLedger::Apply(const View& back, const Entry& e, const RECT& clip) {
 }
 
 void FrameLedger::ApplyOpened(const View& back, const Entry& e) {
-  Runs(e.dst, true, [&](std::int32_t ty, std::int32_t tx0, std::int32_t tx1) {
-    Apply(back, e, RECT{tx0 * kTile, ty * kTile, tx1 * kTile, (ty + 1) * kTile});
-  });
+  RECT d = e.dst;
+  if (!Clip(&d)) return;
+  for (std::int32_t band = d.top / kTile; band * kTile < d.bottom; ++band) {
+    const Band& b = opened_[static_cast<std::size_t>(band)];
+    for (std::int32_t i = 0; i < b.count; ++i) {
+      const Span& s = b.spans[static_cast<std::size_t>(i)];
+      if (s.x1 <= d.left) continue;
+      if (s.x0 >= d.right) break;
+      Apply(back, e, BandRect(band, s));
+    }
+  }
 }
 
 void FrameLedger::Redraw(const View& back, const RECT& c) {
@@ -174,11 +227,20 @@ void FrameLedger::Redraw(const View& back, const RECT& c) {
 void FrameLedger::Open(const View& back, const RECT& r, const RECT* hole) {
   RECT c = r;
   if (!Clip(&c)) return;
-  Runs(c, false, [&](std::int32_t ty, std::int32_t tx0, std::int32_t tx1) {
-    std::fill_n(opened_.data() + static_cast<std::size_t>(ty) * tilesX_ + tx0, tx1 - tx0, 1);
-    RECT run{tx0 * kTile, ty * kTile, tx1 * kTile, (ty + 1) * kTile};
-    if (Clip(&run)) Without(run, hole, [&](const RECT& piece) { Redraw(back, piece); });
-  });
+  Gaps gaps;
+  for (std::int32_t band = c.top / kTile; band * kTile < c.bottom; ++band) {
+    Band& b = opened_[static_cast<std::size_t>(band)];
+    std::int32_t x0 = c.left, x1 = c.right;
+    if (GapsOf(b, x0, x1, &gaps) == 0) continue;
+    // What was opened now, against the band before (more than asked when the band was full).
+    const Band before = b;
+    Cover(b, &x0, &x1);
+    const int n = GapsOf(before, x0, x1, &gaps);
+    for (int g = 0; g < n; ++g) {
+      RECT run = BandRect(band, gaps[static_cast<std::size_t>(g)]);
+      if (Clip(&run)) Without(run, hole, [&](const RECT& piece) { Redraw(back, piece); });
+    }
+  }
 }
 
 void FrameLedger::Add(const View& back, const View& front, const Entry& e) {
@@ -242,37 +304,38 @@ const std::vector<RECT>& FrameLedger::Finish(const View& back, const View& front
     complete_ = false;
     anyStale_ = false;
     entries_.clear();
-    std::fill(opened_.begin(), opened_.end(), 1);
+    All(opened_);
   }
   if (finished_) return changed_;
   finished_ = true;
   if (previousValid_ && entries_.size() <= kMaxEntries)
     for (std::size_t j = entries_.size(); j < previous_.size(); ++j) Open(back, previous_[j].dst, nullptr);
-  // Now that the opened tiles are known, the rest of the buffer is brought up to date.
+  // Now that the opened places are known, the rest of the buffer is brought up to date.
   CatchUp(back, front);
   changed_.clear();
   if (forget_.load()) {
     changed_.push_back(RECT{0, 0, width_, height_});
     return changed_;
   }
-  // Runs of opened tiles; a run below one with the same columns joins it (looked for among the
-  // last few rectangles, where the row above ends).
+  // The opened spans of each band; one below another with the same columns joins it (looked for
+  // among the last few rectangles, where the band above ends).
   constexpr std::size_t kJoinLook = 64;
-  for (std::int32_t ty = 0; ty < tilesY_; ++ty) {
-    Runs(RECT{0, ty * kTile, width_, std::min(height_, (ty + 1) * kTile)}, true,
-         [&](std::int32_t, std::int32_t tx0, std::int32_t tx1) {
-           RECT run{tx0 * kTile, ty * kTile, tx1 * kTile, (ty + 1) * kTile};
-           Clip(&run);
-           const std::size_t n = changed_.size(), from = n > kJoinLook ? n - kJoinLook : 0;
-           for (std::size_t k = n; k-- > from;) {
-             RECT& a = changed_[k];
-             if (a.left == run.left && a.right == run.right && a.bottom == run.top) {
-               a.bottom = run.bottom;
-               return;
-             }
-           }
-           changed_.push_back(run);
-         });
+  for (std::int32_t band = 0; band < bands_; ++band) {
+    const Band& b = opened_[static_cast<std::size_t>(band)];
+    for (std::int32_t i = 0; i < b.count; ++i) {
+      RECT run = BandRect(band, b.spans[static_cast<std::size_t>(i)]);
+      if (!Clip(&run)) continue;
+      const std::size_t n = changed_.size(), from = n > kJoinLook ? n - kJoinLook : 0;
+      bool joined = false;
+      for (std::size_t k = n; k-- > from && !joined;) {
+        RECT& above = changed_[k];
+        if (above.left == run.left && above.right == run.right && above.bottom == run.top) {
+          above.bottom = run.bottom;
+          joined = true;
+        }
+      }
+      if (!joined) changed_.push_back(run);
+    }
   }
   return changed_;
 }
@@ -289,9 +352,16 @@ void FrameLedger::Commit(const View& back) {
     if (a.serial < slot->serial) slot = &a;
   }
   *slot = Aged{back.pixels, serial_};
-  std::uint64_t tiles = 0;
-  for (std::uint8_t t : opened_) tiles += t;
-  lastOpened_ = tiles * kTile * kTile;
+  std::uint64_t opened = 0;
+  for (std::int32_t band = 0; band < bands_; ++band) {
+    const Band& b = opened_[static_cast<std::size_t>(band)];
+    const RECT rows = BandRect(band, Span{});
+    for (std::int32_t i = 0; i < b.count; ++i) {
+      const Span& s = b.spans[static_cast<std::size_t>(i)];
+      opened += static_cast<std::uint64_t>(s.x1 - s.x0) * static_cast<std::uint64_t>(rows.bottom - rows.top);
+    }
+  }
+  lastOpened_ = opened;
   previous_.swap(entries_);
   entries_.clear();
   previousValid_ = complete_ && !forget_.load();

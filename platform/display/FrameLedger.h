@@ -5,21 +5,27 @@
 // The idea in three rules. Every drawing call on the back buffer is an entry in this frame's list:
 // a fill, a blit (its source named by the source surface's content version), or a write of unknown
 // pixels (text, a lock). The buffer starts each frame holding the frame shown before it (brought up
-// to date from the newest frame through the tiles that changed since the buffer last held one; that
-// catch-up waits until the flip and skips the tiles the frame redraws anyway, since an opened tile
-// is drawn in full and needs nothing of what the buffer held).
+// to date from the newest frame through the places that changed since the buffer last held one;
+// that catch-up waits until the flip and skips what the frame redraws anyway, since an opened
+// place is drawn in full and needs nothing of what the buffer held).
 //   1. An entry equal to the entry at the same place in the previous frame's list changes nothing
-//      by itself: it is carried out only in tiles already opened this frame.
-//   2. An entry that differs (and a write, always) opens the tiles under its rectangle and under the
-//      previous frame's entry there: an opened tile is redrawn from the entries before, starting at
-//      the last one that covers it opaquely (so a clear under the background is never written,
-//      and what the entry itself covers opaquely is not redrawn under it).
-//   3. At the flip, the previous frame's entries past this frame's end open their tiles too.
-// A pixel outside the opened tiles is then touched by the same entries, in the same order, with
+//      by itself: it is carried out only where the frame is already opened.
+//   2. An entry that differs (and a write, always) opens the buffer under its rectangle and under
+//      the previous frame's entry there: an opened place is redrawn from the entries before,
+//      starting at the last one that covers it opaquely (so a clear under the background is never
+//      written, and what the entry itself covers opaquely is not redrawn under it).
+//   3. At the flip, the previous frame's entries past this frame's end open their places too.
+// A pixel outside the opened places is then touched by the same entries, in the same order, with
 // the same sources, as in the frame before, so it already holds its value; inside them the frame
-// is drawn in full. The opened tiles are the frame's changed regions, which the flip hands on.
+// is drawn in full. The opened places are the frame's changed regions, which the flip hands on.
 // A frame that does not begin with a fill of the whole buffer, a forgotten history (restore,
 // drawing on the front) or an overlong list is drawn in full, like a first frame.
+//
+// Places are kept in bands of kTile rows, each band a short list of column spans exact to the
+// pixel. Exact columns matter: a flame stepping in place opens just its own columns, so nothing
+// beside it is redrawn or caught up, and the narrow strips beside a sprite (a few pixels a row,
+// each row a cache miss) are the dearest pixels of a frame to touch. Rows are kept per band: the
+// rows above and below a sprite within its band are whole runs, cheap to redraw.
 //
 // Sources must not change within a frame once blitted (the sprites' surfaces never do); a blit
 // whose source is the flipping chain itself is taken as a write. One owner: whoever draws on
@@ -35,12 +41,14 @@ namespace display::detail {
 
 class FrameLedger {
  public:
-  // Tiles are this many pixels square: small enough to follow the flames' edges, large enough that
-  // a frame's list of opened runs stays short.
+  // Bands are this many rows high: few enough bands that a frame's lists stay short, low enough
+  // that a sprite's band overhang stays small.
   static constexpr std::int32_t kTile = 16;
+  // Spans a band keeps; a band that would need more becomes one span from its first to its last.
+  static constexpr int kMaxSpans = 24;
   // The list of one frame; a longer frame is drawn in full (the hearth draws about thirty).
   static constexpr std::size_t kMaxEntries = 512;
-  // Frames of changed tiles kept to bring an older buffer up to date; an older one is copied whole.
+  // Frames of changed places kept to bring an older buffer up to date; an older one is copied whole.
   static constexpr int kHistory = 8;
 
   // Throws std::bad_alloc when there is no memory for the tile maps.
@@ -60,13 +68,13 @@ class FrameLedger {
   void Write(const View& back, const View& front, const RECT& r);
 
   // The flip: finishes the frame (rule 3) and lists its changed regions (rectangles of whole
-  // tiles, cut to the buffer); Commit once the buffer was handed on.
+  // bands and exact columns, cut to the buffer); Commit once the buffer was handed on.
   const std::vector<RECT>& Finish(const View& back, const View& front);
   void Commit(const View& back);
   // The buffers' contents are no longer what the ledger knows (restored, or the front was drawn on).
   void Forget() { forget_ = true; }
 
-  // What the last committed frame redrew (pixels of its opened tiles); for tests and benchmarks.
+  // What the last committed frame redrew (pixels of its opened places); for tests and benchmarks.
   std::uint64_t LastOpenedPixels() const { return lastOpened_; }
 
  private:
@@ -83,24 +91,42 @@ class FrameLedger {
     bool Same(const Entry& o) const;
   };
 
+  // Columns [x0, x1) of one band.
+  struct Span {
+    std::int32_t x0 = 0, x1 = 0;
+  };
+  // One band's columns, sorted, apart from each other (touching spans are one).
+  struct Band {
+    std::int32_t count = 0;
+    std::array<Span, kMaxSpans> spans{};
+  };
+  using Bands = std::vector<Band>;
+  using Gaps = std::array<Span, kMaxSpans + 1>;
+
+  // The parts of [x0, x1) that b does not hold; their number.
+  static int GapsOf(const Band& b, std::int32_t x0, std::int32_t x1, Gaps* out);
+  // b holds [x0, x1) afterwards (and, when it had no room, everything from its first span to its
+  // last); [*x0, *x1) is then the whole span that was added, for GapsOf against the band before.
+  static void Cover(Band& b, std::int32_t* x0, std::int32_t* x1);
+  static void Clear(Bands& bands);
+  void All(Bands& bands) const;
+  RECT BandRect(std::int32_t band, const Span& s) const;
+
   void Begin(const View& back, const View& front, const Entry& first);
   void Add(const View& back, const View& front, const Entry& e);
   void Open(const View& back, const RECT& r, const RECT* hole);
-  // Copies the stale tiles that were not opened from the front.
+  // Copies the stale places that were not opened from the front.
   void CatchUp(const View& back, const View& front);
   void Redraw(const View& back, const RECT& c);
   void Apply(const View& back, const Entry& e, const RECT& clip);
   void ApplyOpened(const View& back, const Entry& e);
-  // Calls f(rect) for each run of tiles of r whose opened state is `opened`, cut to r.
-  template <class F>
-  void Runs(const RECT& r, bool opened, F&& f);
   bool Clip(RECT* r) const;
 
-  std::int32_t width_, height_, tilesX_, tilesY_;
-  std::vector<std::uint8_t> opened_;  // this frame's opened tiles
-  std::vector<std::uint8_t> stale_;   // tiles still to be caught up from the front at the flip
+  std::int32_t width_, height_, bands_;
+  Bands opened_;  // this frame's opened places
+  Bands stale_;   // places still to be caught up from the front at the flip
   bool anyStale_ = false;
-  std::array<std::vector<std::uint8_t>, kHistory> history_;  // changed tiles of recent frames
+  std::array<Bands, kHistory> history_;  // changed places of recent frames
   std::vector<Entry> entries_, previous_;
   std::vector<RECT> changed_;
   struct Aged {

@@ -96,6 +96,10 @@ class ControlPanel {
   // Whether "ddraw.dll" can be loaded for the device enumeration.
   void SetEnumerationAvailable(bool available);
   bool EnumerationAvailable() const;
+  // The buffers a flipping chain made from now on goes round (2 after Reset, or 3): with three, the
+  // back buffer holds the frame before last, as the windowed displays' do.
+  void SetChainBuffers(int buffers);
+  int ChainBuffers() const;
 
   Frame Shown() const;
   forms::HWND CooperativeWindow() const;
@@ -132,6 +136,7 @@ class ControlPanel {
   int devices_ = 1, monitors_ = 1;
   Mode screen_{1024, 768, 32};
   bool enumeration_ = true;
+  int chainBuffers_ = 2;
   Frame shown_;
   forms::HWND window_ = nullptr;
   std::uint32_t flags_ = 0;

@@ -46,6 +46,7 @@ void ControlPanel::Reset() {
   monitors_ = 1;
   screen_ = Mode{1024, 768, 32};
   enumeration_ = true;
+  chainBuffers_ = 2;
   shown_ = Frame{};
   window_ = nullptr;
   flags_ = 0;
@@ -147,6 +148,16 @@ bool ControlPanel::EnumerationAvailable() const {
   return enumeration_;
 }
 
+void ControlPanel::SetChainBuffers(int buffers) {
+  std::lock_guard lock(mutex_);
+  chainBuffers_ = buffers > 2 ? 3 : 2;
+}
+
+int ControlPanel::ChainBuffers() const {
+  std::lock_guard lock(mutex_);
+  return chainBuffers_;
+}
+
 Frame ControlPanel::Shown() const {
   std::lock_guard lock(mutex_);
   return shown_;
@@ -215,10 +226,12 @@ class MemoryChain final : public Chain {
         height_(height),
         front_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
         back_(front_.size()),
+        spare_(memory::Control().ChainBuffers() > 2 ? front_.size() : 0),
         display_(memory::Control().DisplayEpoch()),
         chain_(memory::Control().ChainEpoch()) {
     Undefine(Front());
     Undefine(Back());
+    UndefineSpare();
   }
 
   View Front() override { return View{front_.data(), width_, height_, width_}; }
@@ -226,6 +239,7 @@ class MemoryChain final : public Chain {
 
   HRESULT Flip(const std::vector<RECT>* changed) override {
     front_.swap(back_);
+    if (!spare_.empty()) back_.swap(spare_);  // the oldest of three is drawn on next
     memory::Control().RecordShown(front_.data(), width_, height_, width_, changed);
     return DD_OK;
   }
@@ -240,6 +254,7 @@ class MemoryChain final : public Chain {
     chain_ = memory::Control().ChainEpoch();
     Undefine(Front());
     Undefine(Back());
+    UndefineSpare();
     return DD_OK;
   }
 
@@ -250,8 +265,12 @@ class MemoryChain final : public Chain {
   void EndFrontWrite() override {}
 
  private:
+  void UndefineSpare() {
+    if (!spare_.empty()) Undefine(View{spare_.data(), width_, height_, width_});
+  }
+
   std::int32_t width_, height_;
-  std::vector<std::uint32_t> front_, back_;
+  std::vector<std::uint32_t> front_, back_, spare_;
   // Read by IsLost on any thread, written by Restore.
   std::atomic<std::uint64_t> display_, chain_;
 };

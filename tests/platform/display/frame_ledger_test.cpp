@@ -115,6 +115,15 @@ class Stage {
       RECT r{0, 0, 37, 29};
       back_->BltFast(150, 5, film_[0], &r, DDBLTFAST_NOCOLORKEY);
     }
+    // Now and then a row of small specks, more apart from each other than a band keeps track of.
+    if (rng() % 4 == 0) {
+      const int specks = 35 + static_cast<int>(rng() % 10);
+      for (int i = 0; i < specks; ++i) {
+        RECT r{3 + 4 * i + n % 5, 60, 5 + 4 * i + n % 5, 62};
+        fx.dwFillColor = rng() & 0xFFFFFF;
+        EXPECT_EQ(back_->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+      }
+    }
     EXPECT_EQ(prim_->Flip(nullptr, 0), DD_OK);
   }
 
@@ -160,10 +169,22 @@ class FrameLedgerTest : public ::testing::Test {
     UseFrameLedger(true);
     memory::Control().Reset();
   }
+  // Draws the same frames on both stages; each shown frame must be the same, and every pixel that
+  // differs from the frame before must lie in the changed regions its flip handed on.
+  static void Compare(Stage& ledgered, Stage& full);
 };
 
 TEST_F(FrameLedgerTest, EveryShownFrameEqualsTheFullDrawingAndItsChangesAreListed) {
-  Stage ledgered(true), full(false);
+  // With two buffers the one drawn on is a frame behind; with three, two frames.
+  for (const int buffers : {2, 3}) {
+    SCOPED_TRACE(buffers);
+    memory::Control().SetChainBuffers(buffers);
+    Stage ledgered(true), full(false);
+    Compare(ledgered, full);
+  }
+}
+
+void FrameLedgerTest::Compare(Stage& ledgered, Stage& full) {
   memory::Frame before;
   for (int n = 0; n < 120; ++n) {
     SCOPED_TRACE(n);
