@@ -8,13 +8,15 @@
 
 namespace app {
 
-SightKeeper::SightKeeper(scene::TForm1& form, std::uint32_t window) : FForm(form) {
+SightKeeper::SightKeeper(scene::TForm1& form, std::uint32_t window)
+    : FForm(form), FWaitBefore(forms::Application().IdleWaitMs()) {
+  forms::Application().SetIdleWaitMs(kAwakeWaitMs);
   const char* display = std::getenv("DISPLAY");
   if (display && *display) FWatch = x11::SightWatch::Open(window);
 }
 
 SightKeeper::~SightKeeper() {
-  forms::Application().SetIdleWaitMs(kAwakeWaitMs);
+  forms::Application().SetIdleWaitMs(FWaitBefore);
 }
 
 void SightKeeper::Look() {

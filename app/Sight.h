@@ -31,13 +31,16 @@ class SightKeeper {
  private:
   // Four looks a second: awake again well within a second, a round trip or two each.
   static constexpr std::chrono::milliseconds kInterval{250};
-  // While the show rests the message loop need not wake a hundred times a second: a tenth of a
-  // second still answers a host's SIGTERM at once and leaves the looks their pace.
-  static constexpr int kRestingWaitMs = 100, kAwakeWaitMs = 10;
+  // The message loop wakes for every frame, input and call handed to it; between them it wakes
+  // only to see a stop asked for by a signal. Awake, once a frame's time (each wake-up costs
+  // a round of the X connection's reads); resting, a tenth of a second, which still answers a
+  // host's SIGTERM at once and leaves the looks their pace.
+  static constexpr int kRestingWaitMs = 100, kAwakeWaitMs = 40;
   scene::TForm1& FForm;
   std::unique_ptr<x11::SightWatch> FWatch;
   std::chrono::steady_clock::time_point FNext{};
   bool FHidden = false;
+  int FWaitBefore;  // the message loop's wait before the show set its own
 };
 
 }  // namespace app

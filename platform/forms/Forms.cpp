@@ -142,10 +142,14 @@ void TApplication::Synchronize(const std::function<void()>& call) {
 void TApplication::RunPosted() {
   // Only the calls already waiting run now: a worker that hands over call after call
   // cannot keep the main thread here, so input and Terminate are still seen between them.
+  {
+    // Most turns of the loop find nothing: they make no batch (an empty deque still allocates).
+    std::lock_guard lock(FMutex);
+    if (FQueue.empty()) return;
+  }
   std::deque<Pending*> batch;
   {
     std::lock_guard lock(FMutex);
-    if (FQueue.empty()) return;
     batch.swap(FQueue);
   }
   for (Pending* p : batch) {
