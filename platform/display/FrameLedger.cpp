@@ -46,82 +46,20 @@ bool FrameLedger::Entry::Same(const Entry& o) const {
   return keyed == o.keyed && sx == o.sx && sy == o.sy && version == o.version && src.pixels == o.src.pixels;
 }
 
-FrameLedger::FrameLedger(std::int32_t width, std::int32_t height)
-    : width_(width), height_(height), bands_((height + kTile - 1) / kTile) {
-  const std::size_t bands = static_cast<std::size_t>(bands_);
-  opened_.assign(bands, Band{});
-  stale_.assign(bands, Band{});
+FrameLedger::FrameLedger(std::int32_t width, std::int32_t height) : width_(width), height_(height) {
+  opened_.Reset(width, height, kTile);
+  stale_.Reset(width, height, kTile);
   for (auto& h : history_) {
-    h.assign(bands, Band{});
-    All(h);
+    h.Reset(width, height, kTile);
+    h.All();
   }
   entries_.reserve(kMaxEntries);
   previous_.reserve(kMaxEntries);
-  changed_.reserve(bands * kMaxSpans);  // at most one rectangle per span
+  changed_.reserve(static_cast<std::size_t>(opened_.Count()) * Bands::kMaxSpans);
 }
 
 bool FrameLedger::Clip(RECT* r) const {
   return Meet(*r, RECT{0, 0, width_, height_}, r);
-}
-
-int FrameLedger::GapsOf(const Band& b, std::int32_t x0, std::int32_t x1, Gaps* out) {
-  int n = 0;
-  std::int32_t at = x0;
-  for (std::int32_t i = 0; i < b.count && at < x1; ++i) {
-    const Span& s = b.spans[static_cast<std::size_t>(i)];
-    if (s.x1 <= at) continue;
-    if (s.x0 >= x1) break;
-    if (s.x0 > at) (*out)[static_cast<std::size_t>(n++)] = Span{at, s.x0};
-    at = s.x1;
-  }
-  if (at < x1) (*out)[static_cast<std::size_t>(n++)] = Span{at, x1};
-  return n;
-}
-
-void FrameLedger::Cover(Band& b, std::int32_t* x0, std::int32_t* x1) {
-  // The spans that meet or touch [x0, x1) are [first, last) and become one.
-  std::int32_t first = 0;
-  while (first < b.count && b.spans[static_cast<std::size_t>(first)].x1 < *x0) ++first;
-  std::int32_t last = first;
-  while (last < b.count && b.spans[static_cast<std::size_t>(last)].x0 <= *x1) ++last;
-  if (first == last && b.count == kMaxSpans) {
-    // No room for another span: the band is held from its first column to its last.
-    *x0 = std::min(*x0, b.spans[0].x0);
-    *x1 = std::max(*x1, b.spans[static_cast<std::size_t>(b.count - 1)].x1);
-    b.spans[0] = Span{*x0, *x1};
-    b.count = 1;
-    return;
-  }
-  Span merged{*x0, *x1};
-  if (first < last) {
-    merged.x0 = std::min(merged.x0, b.spans[static_cast<std::size_t>(first)].x0);
-    merged.x1 = std::max(merged.x1, b.spans[static_cast<std::size_t>(last - 1)].x1);
-  }
-  // One span takes the place of last - first of them.
-  const std::int32_t removed = last - first;
-  auto* spans = b.spans.data();
-  if (removed == 0) {
-    std::copy_backward(spans + first, spans + b.count, spans + b.count + 1);
-  } else if (removed > 1) {
-    std::copy(spans + last, spans + b.count, spans + first + 1);
-  }
-  spans[first] = merged;
-  b.count += 1 - removed;
-}
-
-void FrameLedger::Clear(Bands& bands) {
-  for (Band& b : bands) b.count = 0;
-}
-
-void FrameLedger::All(Bands& bands) const {
-  for (Band& b : bands) {
-    b.count = 1;
-    b.spans[0] = Span{0, width_};
-  }
-}
-
-RECT FrameLedger::BandRect(std::int32_t band, const Span& s) const {
-  return RECT{s.x0, band * kTile, s.x1, std::min(height_, (band + 1) * kTile)};
 }
 
 void FrameLedger::Begin(const View& back, const View& front, const Entry& first) {
@@ -129,7 +67,7 @@ void FrameLedger::Begin(const View& back, const View& front, const Entry& first)
   finished_ = false;
   anyStale_ = false;
   entries_.clear();
-  Clear(opened_);
+  opened_.Clear();
   if (forget_.exchange(false)) {
     previousValid_ = false;
     aged_ = {};
@@ -138,7 +76,7 @@ void FrameLedger::Begin(const View& back, const View& front, const Entry& first)
   complete_ = first.kind == Kind::Fill && first.dst == whole;
   if (!complete_ || !previousValid_) {
     // Drawn in full, as every entry says.
-    All(opened_);
+    opened_.All();
     return;
   }
   // The buffer is behind the frame shown last where frames changed since it last held one. Those
@@ -150,34 +88,24 @@ void FrameLedger::Begin(const View& back, const View& front, const Entry& first)
   if (back.pixels == front.pixels) return;
   anyStale_ = true;
   if (!known || known->serial >= serial_ || serial_ - known->serial > kHistory) {
-    All(stale_);
+    stale_.All();
     return;
   }
-  stale_ = history_[serial_ % kHistory];  // same size: no allocation
-  for (std::uint64_t n = known->serial + 1; n < serial_; ++n) {
-    const Bands& changed = history_[n % kHistory];
-    for (std::size_t band = 0; band < stale_.size(); ++band) {
-      const Band& c = changed[band];
-      for (std::int32_t i = 0; i < c.count; ++i) {
-        Span s = c.spans[static_cast<std::size_t>(i)];
-        Cover(stale_[band], &s.x0, &s.x1);
-      }
-    }
-  }
+  stale_ = history_[serial_ % kHistory];  // same shape: no allocation
+  for (std::uint64_t n = known->serial + 1; n < serial_; ++n) stale_.Add(history_[n % kHistory]);
 }
 
 void FrameLedger::CatchUp(const View& back, const View& front) {
   if (!anyStale_) return;
   anyStale_ = false;
-  Gaps gaps;
-  for (std::int32_t band = 0; band < bands_; ++band) {
-    const Band& stale = stale_[static_cast<std::size_t>(band)];
-    const Band& opened = opened_[static_cast<std::size_t>(band)];
+  Bands::Gaps gaps;
+  for (std::int32_t band = 0; band < stale_.Count(); ++band) {
+    const Bands::Band& stale = stale_[band];
     for (std::int32_t i = 0; i < stale.count; ++i) {
-      const Span& s = stale.spans[static_cast<std::size_t>(i)];
-      const int n = GapsOf(opened, s.x0, s.x1, &gaps);
+      const Bands::Span& s = stale.spans[static_cast<std::size_t>(i)];
+      const int n = Bands::GapsOf(opened_[band], s.x0, s.x1, &gaps);
       for (int g = 0; g < n; ++g) {
-        RECT run = BandRect(band, gaps[static_cast<std::size_t>(g)]);
+        RECT run = stale_.Rect(band, gaps[static_cast<std::size_t>(g)]);
         if (Clip(&run)) Copy(back, run.left, run.top, front, run);
       }
     }
@@ -203,12 +131,12 @@ void FrameLedger::ApplyOpened(const View& back, const Entry& e) {
   RECT d = e.dst;
   if (!Clip(&d)) return;
   for (std::int32_t band = d.top / kTile; band * kTile < d.bottom; ++band) {
-    const Band& b = opened_[static_cast<std::size_t>(band)];
+    const Bands::Band& b = opened_[band];
     for (std::int32_t i = 0; i < b.count; ++i) {
-      const Span& s = b.spans[static_cast<std::size_t>(i)];
+      const Bands::Span& s = b.spans[static_cast<std::size_t>(i)];
       if (s.x1 <= d.left) continue;
       if (s.x0 >= d.right) break;
-      Apply(back, e, BandRect(band, s));
+      Apply(back, e, opened_.Rect(band, s));
     }
   }
 }
@@ -227,17 +155,17 @@ void FrameLedger::Redraw(const View& back, const RECT& c) {
 void FrameLedger::Open(const View& back, const RECT& r, const RECT* hole) {
   RECT c = r;
   if (!Clip(&c)) return;
-  Gaps gaps;
+  Bands::Gaps gaps;
   for (std::int32_t band = c.top / kTile; band * kTile < c.bottom; ++band) {
-    Band& b = opened_[static_cast<std::size_t>(band)];
+    Bands::Band& b = opened_[band];
     std::int32_t x0 = c.left, x1 = c.right;
-    if (GapsOf(b, x0, x1, &gaps) == 0) continue;
+    if (Bands::GapsOf(b, x0, x1, &gaps) == 0) continue;
     // What was opened now, against the band before (more than asked when the band was full).
-    const Band before = b;
-    Cover(b, &x0, &x1);
-    const int n = GapsOf(before, x0, x1, &gaps);
+    const Bands::Band before = b;
+    Bands::Cover(b, &x0, &x1);
+    const int n = Bands::GapsOf(before, x0, x1, &gaps);
     for (int g = 0; g < n; ++g) {
-      RECT run = BandRect(band, gaps[static_cast<std::size_t>(g)]);
+      RECT run = opened_.Rect(band, gaps[static_cast<std::size_t>(g)]);
       if (Clip(&run)) Without(run, hole, [&](const RECT& piece) { Redraw(back, piece); });
     }
   }
@@ -304,7 +232,7 @@ const std::vector<RECT>& FrameLedger::Finish(const View& back, const View& front
     complete_ = false;
     anyStale_ = false;
     entries_.clear();
-    All(opened_);
+    opened_.All();
   }
   if (finished_) return changed_;
   finished_ = true;
@@ -317,26 +245,7 @@ const std::vector<RECT>& FrameLedger::Finish(const View& back, const View& front
     changed_.push_back(RECT{0, 0, width_, height_});
     return changed_;
   }
-  // The opened spans of each band; one below another with the same columns joins it (looked for
-  // among the last few rectangles, where the band above ends).
-  constexpr std::size_t kJoinLook = 64;
-  for (std::int32_t band = 0; band < bands_; ++band) {
-    const Band& b = opened_[static_cast<std::size_t>(band)];
-    for (std::int32_t i = 0; i < b.count; ++i) {
-      RECT run = BandRect(band, b.spans[static_cast<std::size_t>(i)]);
-      if (!Clip(&run)) continue;
-      const std::size_t n = changed_.size(), from = n > kJoinLook ? n - kJoinLook : 0;
-      bool joined = false;
-      for (std::size_t k = n; k-- > from && !joined;) {
-        RECT& above = changed_[k];
-        if (above.left == run.left && above.right == run.right && above.bottom == run.top) {
-          above.bottom = run.bottom;
-          joined = true;
-        }
-      }
-      if (!joined) changed_.push_back(run);
-    }
-  }
+  opened_.Rectangles(&changed_);
   return changed_;
 }
 
@@ -352,16 +261,7 @@ void FrameLedger::Commit(const View& back) {
     if (a.serial < slot->serial) slot = &a;
   }
   *slot = Aged{back.pixels, serial_};
-  std::uint64_t opened = 0;
-  for (std::int32_t band = 0; band < bands_; ++band) {
-    const Band& b = opened_[static_cast<std::size_t>(band)];
-    const RECT rows = BandRect(band, Span{});
-    for (std::int32_t i = 0; i < b.count; ++i) {
-      const Span& s = b.spans[static_cast<std::size_t>(i)];
-      opened += static_cast<std::uint64_t>(s.x1 - s.x0) * static_cast<std::uint64_t>(rows.bottom - rows.top);
-    }
-  }
-  lastOpened_ = opened;
+  lastOpened_ = opened_.Area();
   previous_.swap(entries_);
   entries_.clear();
   previousValid_ = complete_ && !forget_.load();

@@ -21,11 +21,8 @@
 // A frame that does not begin with a fill of the whole buffer, a forgotten history (restore,
 // drawing on the front) or an overlong list is drawn in full, like a first frame.
 //
-// Places are kept in bands of kTile rows, each band a short list of column spans exact to the
-// pixel. Exact columns matter: a flame stepping in place opens just its own columns, so nothing
-// beside it is redrawn or caught up, and the narrow strips beside a sprite (a few pixels a row,
-// each row a cache miss) are the dearest pixels of a frame to touch. Rows are kept per band: the
-// rows above and below a sprite within its band are whole runs, cheap to redraw.
+// Places are kept in bands of kTile rows with exact columns (platform/base/Bands.h): a flame
+// stepping in place opens just its own columns, so nothing beside it is redrawn or caught up.
 //
 // Sources must not change within a frame once blitted (the sprites' surfaces never do); a blit
 // whose source is the flipping chain itself is taken as a write. One owner: whoever draws on
@@ -35,6 +32,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/Bands.h"
 #include "platform/display/Pixels.h"
 
 namespace display::detail {
@@ -44,8 +42,6 @@ class FrameLedger {
   // Bands are this many rows high: few enough bands that a frame's lists stay short, low enough
   // that a sprite's band overhang stays small.
   static constexpr std::int32_t kTile = 16;
-  // Spans a band keeps; a band that would need more becomes one span from its first to its last.
-  static constexpr int kMaxSpans = 24;
   // The list of one frame; a longer frame is drawn in full (the hearth draws about thirty).
   static constexpr std::size_t kMaxEntries = 512;
   // Frames of changed places kept to bring an older buffer up to date; an older one is copied whole.
@@ -91,27 +87,6 @@ class FrameLedger {
     bool Same(const Entry& o) const;
   };
 
-  // Columns [x0, x1) of one band.
-  struct Span {
-    std::int32_t x0 = 0, x1 = 0;
-  };
-  // One band's columns, sorted, apart from each other (touching spans are one).
-  struct Band {
-    std::int32_t count = 0;
-    std::array<Span, kMaxSpans> spans{};
-  };
-  using Bands = std::vector<Band>;
-  using Gaps = std::array<Span, kMaxSpans + 1>;
-
-  // The parts of [x0, x1) that b does not hold; their number.
-  static int GapsOf(const Band& b, std::int32_t x0, std::int32_t x1, Gaps* out);
-  // b holds [x0, x1) afterwards (and, when it had no room, everything from its first span to its
-  // last); [*x0, *x1) is then the whole span that was added, for GapsOf against the band before.
-  static void Cover(Band& b, std::int32_t* x0, std::int32_t* x1);
-  static void Clear(Bands& bands);
-  void All(Bands& bands) const;
-  RECT BandRect(std::int32_t band, const Span& s) const;
-
   void Begin(const View& back, const View& front, const Entry& first);
   void Add(const View& back, const View& front, const Entry& e);
   void Open(const View& back, const RECT& r, const RECT* hole);
@@ -122,7 +97,7 @@ class FrameLedger {
   void ApplyOpened(const View& back, const Entry& e);
   bool Clip(RECT* r) const;
 
-  std::int32_t width_, height_, bands_;
+  std::int32_t width_, height_;
   Bands opened_;  // this frame's opened places
   Bands stale_;   // places still to be caught up from the front at the flip
   bool anyStale_ = false;

@@ -18,11 +18,9 @@ bool FrameSlots::Reset(std::int32_t width, std::int32_t height) {
     }
     width_ = width;
     height_ = height;
-    tilesX_ = (width + kTile - 1) / kTile;
-    tilesY_ = (height + kTile - 1) / kTile;
-    gathered_.assign(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0);
+    gathered_.Reset(width, height, kBand);
     taken_.clear();
-    taken_.reserve(gathered_.size());  // at most one run a tile
+    taken_.reserve(MostChanges(height));
   } catch (const std::bad_alloc&) {
     for (Slot& s : slots_) s.pixels.reset();
     return false;
@@ -72,14 +70,7 @@ FlipResult FrameSlots::Flip(const std::vector<display::RECT>* changed) {
   if (!changed) {
     gatheredAnywhere_ = true;
   } else if (!gatheredAnywhere_) {
-    for (const display::RECT& r : *changed) {
-      const std::int32_t x0 = std::max(r.left, 0) / kTile,
-                         x1 = (std::min(r.right, width_) + kTile - 1) / kTile;
-      const std::int32_t y0 = std::max(r.top, 0) / kTile,
-                         y1 = (std::min(r.bottom, height_) + kTile - 1) / kTile;
-      for (std::int32_t ty = y0; ty < y1; ++ty)
-        for (std::int32_t tx = x0; tx < x1; ++tx) gathered_[static_cast<std::size_t>(ty) * tilesX_ + tx] = 1;
-    }
+    for (const display::RECT& r : *changed) gathered_.Add(r);
   }
   Publish(back_);
   const int next = FreeSlot();  // the lowest free, so the same few buffers serve the frames
@@ -124,34 +115,11 @@ int FrameSlots::Take(bool keepShowing) {
       showingFreed_ = true;
     }
     ready_ = -1;
-    // Runs of changed tiles, a row at a time; the next take starts from none.
+    // The places changed, as rectangles; the next take starts from none.
     taken_.clear();
     takenAnywhere_ = gatheredAnywhere_;
-    for (std::int32_t ty = 0; ty < tilesY_ && !takenAnywhere_; ++ty) {
-      std::uint8_t* row = gathered_.data() + static_cast<std::size_t>(ty) * tilesX_;
-      for (std::int32_t tx = 0; tx < tilesX_;) {
-        if (!row[tx]) {
-          ++tx;
-          continue;
-        }
-        std::int32_t end = tx;
-        while (end < tilesX_ && row[end]) row[end++] = 0;
-        const display::RECT run{tx * kTile, ty * kTile, std::min(end * kTile, width_),
-                                std::min((ty + 1) * kTile, height_)};
-        // A run under one with the same columns joins it (looked for where the row above ends).
-        bool joined = false;
-        for (std::size_t k = taken_.size(), looked = 0; k-- > 0 && looked < 64 && !joined; ++looked) {
-          display::RECT& above = taken_[k];
-          if (above.left == run.left && above.right == run.right && above.bottom == run.top) {
-            above.bottom = run.bottom;
-            joined = true;
-          }
-        }
-        if (!joined) taken_.push_back(run);  // within the reserve: at most one run a tile
-        tx = end;
-      }
-    }
-    std::fill(gathered_.begin(), gathered_.end(), 0);
+    if (!takenAnywhere_) gathered_.Rectangles(&taken_);  // within the reserve
+    gathered_.Clear();
     gatheredAnywhere_ = false;
   }
   return take;

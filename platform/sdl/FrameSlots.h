@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Bands.h"
 #include "platform/base/Types.h"
 
 namespace sdl {
@@ -51,6 +52,10 @@ class FrameSlots {
   // After Take: where the frame taken differs from the one taken before it (gathered from the
   // flips in between); false when that is not known (then anywhere).
   bool TakenChanges(const std::vector<display::RECT>** changed) const;
+  // The most regions a take of a picture this high hands on.
+  static std::size_t MostChanges(std::int32_t height) {
+    return static_cast<std::size_t>((height + kBand - 1) / kBand) * display::Bands::kMaxSpans;
+  }
   void Shown(int slot);
   int Showing() const { return showing_; }
   void ForgetShowing() { showing_ = -1; }
@@ -79,9 +84,9 @@ class FrameSlots {
   // free buffers are used lowest first, so in the frame cycle it is never written and never costs
   // memory. Each buffer written costs width × height × 4 bytes for the whole show.
   static constexpr int kSlots = 4;
-  // Changed regions are gathered between two takes in tiles of this many pixels square, so that
-  // any number of flips fits; a take hands them on as runs of tiles.
-  static constexpr std::int32_t kTile = 16;
+  // Changed regions are gathered between two takes in bands of this many rows with exact columns
+  // (platform/base/Bands.h), so that any number of flips fits; a take hands them on as rectangles.
+  static constexpr std::int32_t kBand = 16;
 
   int FreeSlot() const;    // under mutex_
   void Publish(int slot);  // under mutex_
@@ -91,8 +96,8 @@ class FrameSlots {
   int back_ = -1, front_ = -1, ready_ = -1, pending_ = -1;
   std::atomic<bool> closed_{false};
   std::thread::id owner_;  // the thread that made the buffers (the main thread)
-  std::int32_t width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
-  std::vector<std::uint8_t> gathered_;  // tiles changed since the last take, under the lock
+  std::int32_t width_ = 0, height_ = 0;
+  display::Bands gathered_;  // places changed since the last take, under the lock
   bool gatheredAnywhere_ = true;
   std::vector<display::RECT> taken_;  // main thread: the last take's regions
   bool takenAnywhere_ = true;

@@ -248,7 +248,8 @@ bool Presenter::SetMode(std::int32_t width, std::int32_t height) {
   try {
     scratch_ = {};  // made again for the new size when the ramp needs it
     rects_.clear();
-    rects_.reserve(static_cast<std::size_t>(height));
+    // One a row where frames are compared, or as many as a take can hand on.
+    rects_.reserve(std::max(static_cast<std::size_t>(height), FrameSlots::MostChanges(height)));
   } catch (const std::bad_alloc&) {
     scratch_ = {};
     platform::ReportFailure("SetDisplayMode", "not enough memory for the frame buffers");

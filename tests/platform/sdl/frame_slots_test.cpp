@@ -102,3 +102,49 @@ TEST(FrameSlots, ACopyOfTheFrontIsDrawnOnAndShownWhole) {
 }
 
 }  // namespace
+
+bool Covers(const std::vector<display::RECT>& rects, const display::RECT& r) {
+  for (std::int32_t y = r.top; y < r.bottom; ++y)
+    for (std::int32_t x = r.left; x < r.right; ++x)
+      if (std::none_of(rects.begin(), rects.end(), [&](const display::RECT& c) {
+            return x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+          }))
+        return false;
+  return true;
+}
+
+// The regions of every flip since the last take come with the next take: their exact columns, their
+// rows out to whole bands of 16; more places apart in one band than it keeps still all arrive.
+TEST(FrameSlots, ATakeGathersTheRegionsOfTheFlipsSinceTheLast) {
+  FrameSlots slots;
+  ASSERT_TRUE(slots.Reset(400, 40));
+  const std::vector<display::RECT> first{{10, 3, 20, 5}}, second{{30, 18, 40, 20}};
+  ASSERT_EQ(slots.Flip(&first), FlipResult::Done);
+  ASSERT_GE(slots.Take(), 0);  // the first frame: anywhere
+  ASSERT_EQ(slots.Flip(&first), FlipResult::Done);
+  ASSERT_EQ(slots.Flip(&second), FlipResult::Done);
+  ASSERT_GE(slots.Take(), 0);
+  const std::vector<display::RECT>* changed = nullptr;
+  ASSERT_TRUE(slots.TakenChanges(&changed));
+  ASSERT_EQ(changed->size(), 2u);
+  EXPECT_EQ((*changed)[0].left, 10);
+  EXPECT_EQ((*changed)[0].top, 0);
+  EXPECT_EQ((*changed)[0].right, 20);
+  EXPECT_EQ((*changed)[0].bottom, 16);
+  EXPECT_EQ((*changed)[1].left, 30);
+  EXPECT_EQ((*changed)[1].top, 16);
+  EXPECT_EQ((*changed)[1].right, 40);
+  EXPECT_EQ((*changed)[1].bottom, 32);
+
+  std::vector<display::RECT> specks;
+  for (std::int32_t i = 0; i < 60; ++i) specks.push_back(display::RECT{3 + 6 * i, 33, 5 + 6 * i, 35});
+  for (const display::RECT& r : specks) {
+    const std::vector<display::RECT> one{r};
+    ASSERT_EQ(slots.Flip(&one), FlipResult::Done);
+  }
+  ASSERT_GE(slots.Take(), 0);
+  ASSERT_TRUE(slots.TakenChanges(&changed));
+  EXPECT_LE(changed->size(), FrameSlots::MostChanges(40));
+  for (const display::RECT& r : specks) EXPECT_TRUE(Covers(*changed, r)) << r.left;
+  EXPECT_FALSE(Covers(*changed, display::RECT{0, 0, 400, 16})) << "the first take's places stayed";
+}

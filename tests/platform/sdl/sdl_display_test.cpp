@@ -133,9 +133,10 @@ class SdlDisplay : public ::testing::Test {
     EXPECT_EQ(ShownAt(600, 350, 0x204080), 0x204080u);
     after_ = sdl::Presenter::Counted();
     EXPECT_EQ(after_.fullUploads, before_.fullUploads);
-    // The flip names the block out to whole tiles of the back buffer's ledger (16 pixels); the
-    // window's pixels that those reach are uploaded (scaled, when the window has another size).
-    const RECT tiles{96, 288, 304, 400};
+    // The flip names the block's exact columns, its rows out to whole bands of the back buffer's
+    // ledger (16 rows); the window's pixels that those reach are uploaded (scaled, when the window
+    // has another size).
+    const RECT tiles{100, 288, 300, 400};
     RECT reach = tiles;
     if (!AtScreenSize()) {
       sdl::Scaler scaler;
@@ -394,7 +395,7 @@ TEST_F(SdlDisplayAtScreenSize, OnlyTheChangedBlockIsSent) {
   SDL_Window* w = sdl::Window::From(window_)->Get();
   EXPECT_EQ(SDL_GetRenderer(w), nullptr) << "drawn through a renderer";
   EXPECT_EQ(after_.pixelsSent - before_.pixelsSent, blockPixels_);
-  EXPECT_EQ(blockPixels_, 208u * 112u);
+  EXPECT_EQ(blockPixels_, 200u * 112u);
   // One to one, the block's edges are exact.
   struct Point {
     int x, y;
