@@ -1,56 +1,36 @@
 // Scaling the 1024 x 768 picture into a window of another size, as the presenter does when it
 // draws into the window's own pixels: the whole picture (a new or resized window), and the regions
-// a typical frame of the hearth changes (the nine flames and the ticker's window, in whole 16-pixel
-// tiles as the frame ledger hands them over), at 1920 x 1080 (letter-boxed) and 800 x 600, with
-// and without a gamma table. Items processed are window pixels written. In the show the picture
-// comes fresh from the frame thread and the window's pixels from the X server, so the flame
-// regions are also scaled with both out of the caches ("cold": several pictures and windows in
-// turn, more than the caches hold).
+// a typical frame of the hearth changes (the nine flames and the ticker's window, in exact columns
+// and whole bands of 16 rows as the frame ledger hands them over), at 3840 x 2160 and 1920 x 1080
+// (letter-boxed) and 800 x 600, with and without a gamma table. Items processed are window pixels written. In
+// the show the picture comes fresh from the frame thread and the window's pixels from the X server, so the
+// flame regions are also scaled with both out of the caches ("cold": several pictures and windows in turn,
+// more than the caches hold).
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <random>
 #include <vector>
 
+#include "platform/base/Bands.h"
 #include "platform/sdl/Scaler.h"
 #include "support/FlameAreas.h"
 
 namespace {
 
-constexpr std::int32_t kW = 1024, kH = 768, kTile = 16;
+constexpr std::int32_t kW = 1024, kH = 768;
 
 // The rectangles a frame of the hearth changes: the flames (x, y, width, height) and the ticker's
-// window, widened to whole tiles; runs of tiles a row, a run joined to the one above with the same
-// columns, like the ledger's list.
+// window, their rows widened to whole bands of 16, as the frame ledger hands them over.
 std::vector<display::RECT> FlameRegions() {
   std::vector<testsupport::Area> changing(testsupport::kFlameAreas.begin(), testsupport::kFlameAreas.end());
   changing.push_back({15, 708, 545, 40});  // the ticker's window
-  constexpr std::int32_t tw = kW / kTile, th = kH / kTile;
-  std::vector<bool> open(static_cast<std::size_t>(tw * th), false);
-  for (const testsupport::Area& c : changing)
-    for (std::int32_t ty = c.y / kTile; ty <= (c.y + c.h - 1) / kTile && ty < th; ++ty)
-      for (std::int32_t tx = c.x / kTile; tx <= (c.x + c.w - 1) / kTile && tx < tw; ++tx)
-        open[static_cast<std::size_t>(ty * tw + tx)] = true;
+  display::Bands places;
+  places.Reset(kW, kH, 16);
+  for (const testsupport::Area& c : changing) places.Add(display::RECT{c.x, c.y, c.x + c.w, c.y + c.h});
   std::vector<display::RECT> out;
-  for (std::int32_t ty = 0; ty < th; ++ty)
-    for (std::int32_t tx = 0; tx < tw;) {
-      if (!open[static_cast<std::size_t>(ty * tw + tx)]) {
-        ++tx;
-        continue;
-      }
-      std::int32_t end = tx;
-      while (end < tw && open[static_cast<std::size_t>(ty * tw + end)]) ++end;
-      const display::RECT run{tx * kTile, ty * kTile, end * kTile, (ty + 1) * kTile};
-      bool joined = false;
-      for (display::RECT& a : out)
-        if (a.left == run.left && a.right == run.right && a.bottom == run.top) {
-          a.bottom = run.bottom;
-          joined = true;
-          break;
-        }
-      if (!joined) out.push_back(run);
-      tx = end;
-    }
+  out.reserve(static_cast<std::size_t>(places.Count()) * display::Bands::kMaxSpans);
+  places.Rectangles(&out);
   return out;
 }
 
@@ -125,7 +105,7 @@ void FlamesCold(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h", "table"});
-  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{800, 600}})
+  for (const auto& [w, h] : {std::pair{3840, 2160}, std::pair{1920, 1080}, std::pair{800, 600}})
     for (int table : {0, 1}) b->Args({w, h, table});
   b->Unit(benchmark::kMicrosecond);
 }
