@@ -157,16 +157,53 @@ bool CompactPalette::Reduce() {
         for (int c = 0; c < 3; ++c) entries[e][c] = sums[e][c] / sums[e][3];
   };
   centre();
+  // The nearest entry of a cell is looked for outwards from the entries of about its green: one
+  // whose green alone lies farther than the nearest found so far cannot be nearer, nor can any
+  // beyond it. Ties go to the lowest entry, so the result is the same as trying every entry.
+  const std::size_t n = entries.size();
+  std::vector<std::int32_t> byGreen(n);
+  std::vector<double> greens(n);
   for (int round = 0; round < kRefinements; ++round) {
+    std::iota(byGreen.begin(), byGreen.end(), 0);
+    std::sort(byGreen.begin(), byGreen.end(), [&](std::int32_t a, std::int32_t b) {
+      return entries[static_cast<std::size_t>(a)][1] < entries[static_cast<std::size_t>(b)][1];
+    });
+    for (std::size_t k = 0; k < n; ++k) greens[k] = entries[static_cast<std::size_t>(byGreen[k])][1];
     for (const Point& p : points) {
       double best = 1e30;
-      std::int32_t nearest = 0;
-      for (std::size_t e = 0; e < entries.size(); ++e) {
-        const double dr = p.at[0] - entries[e][0], dg = p.at[1] - entries[e][1], db = p.at[2] - entries[e][2];
+      std::int32_t nearest = static_cast<std::int32_t>(n);
+      const auto consider = [&](std::size_t k) {
+        const std::int32_t e = byGreen[k];
+        const auto& at = entries[static_cast<std::size_t>(e)];
+        const double dr = p.at[0] - at[0], dg = p.at[1] - at[1], db = p.at[2] - at[2];
         const double d = dr * dr + dg * dg + db * db;
-        if (d < best) best = d, nearest = static_cast<std::int32_t>(e);
+        if (d < best || (d == best && e < nearest)) best = d, nearest = e;
+      };
+      std::size_t up =
+          static_cast<std::size_t>(std::lower_bound(greens.begin(), greens.end(), p.at[1]) - greens.begin());
+      std::size_t down = up;  // the next one down is down - 1
+      bool upOpen = up<n, downOpen = down> 0;
+      while (upOpen || downOpen) {
+        if (upOpen) {
+          const double dg = greens[up] - p.at[1];
+          if (dg * dg <= best) {
+            consider(up);
+            upOpen = ++up < n;
+          } else {
+            upOpen = false;
+          }
+        }
+        if (downOpen) {
+          const double dg = p.at[1] - greens[down - 1];
+          if (dg * dg <= best) {
+            consider(down - 1);
+            downOpen = --down > 0;
+          } else {
+            downOpen = false;
+          }
+        }
       }
-      entryOf[static_cast<std::size_t>(p.slot)] = nearest;
+      entryOf[static_cast<std::size_t>(p.slot)] = nearest < static_cast<std::int32_t>(n) ? nearest : 0;
     }
     centre();
   }
