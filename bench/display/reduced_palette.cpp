@@ -69,6 +69,11 @@ int main(int argc, char** argv) {
             const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
             pair.write(rgb, 3);
           }
+      if (!out.flush() || !pair.flush()) {
+        std::fprintf(stderr, "reduced_palette: cannot write the images of %s into %s\n", place.asset,
+                     folder.c_str());
+        return 1;
+      }
     }
   }
   std::printf("largest difference of one channel over all strips: %d levels\n", worst);

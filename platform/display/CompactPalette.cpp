@@ -179,28 +179,25 @@ bool CompactPalette::Reduce() {
         const double d = dr * dr + dg * dg + db * db;
         if (d < best || (d == best && e < nearest)) best = d, nearest = e;
       };
+      // Outwards both ways from the first entry of a green not below the cell's; a way ends at
+      // the first entry whose green alone is farther than the nearest so far.
       std::size_t up =
           static_cast<std::size_t>(std::lower_bound(greens.begin(), greens.end(), p.at[1]) - greens.begin());
       std::size_t down = up;  // the next one down is down - 1
-      bool upOpen = up<n, downOpen = down> 0;
-      while (upOpen || downOpen) {
-        if (upOpen) {
-          const double dg = greens[up] - p.at[1];
-          if (dg * dg <= best) {
-            consider(up);
-            upOpen = ++up < n;
-          } else {
-            upOpen = false;
-          }
+      const auto within = [&](std::size_t k) {
+        const double dg = greens[k] - p.at[1];
+        return dg * dg <= best;
+      };
+      bool upward = up < n;
+      bool downward = down > 0;
+      while (upward || downward) {
+        if (upward && (upward = within(up))) {
+          consider(up);
+          upward = ++up < n;
         }
-        if (downOpen) {
-          const double dg = p.at[1] - greens[down - 1];
-          if (dg * dg <= best) {
-            consider(down - 1);
-            downOpen = --down > 0;
-          } else {
-            downOpen = false;
-          }
+        if (downward && (downward = within(down - 1))) {
+          consider(down - 1);
+          downward = --down > 0;
         }
       }
       entryOf[static_cast<std::size_t>(p.slot)] = nearest < static_cast<std::int32_t>(n) ? nearest : 0;

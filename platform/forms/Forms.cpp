@@ -142,16 +142,12 @@ void TApplication::Synchronize(const std::function<void()>& call) {
 void TApplication::RunPosted() {
   // Only the calls already waiting run now: a worker that hands over call after call
   // cannot keep the main thread here, so input and Terminate are still seen between them.
-  {
-    // Most turns of the loop find nothing: they make no batch (an empty deque still allocates).
-    std::lock_guard lock(FMutex);
-    if (FQueue.empty()) return;
-  }
+  std::unique_lock queued(FMutex);
+  // Most turns of the loop find nothing: they make no batch (an empty deque still allocates).
+  if (FQueue.empty()) return;
   std::deque<Pending*> batch;
-  {
-    std::lock_guard lock(FMutex);
-    batch.swap(FQueue);
-  }
+  batch.swap(FQueue);
+  queued.unlock();
   for (Pending* p : batch) {
     if (Terminated()) {
       // Ended by an earlier call of this batch: the rest are released without running, as
